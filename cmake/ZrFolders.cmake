@@ -1,0 +1,74 @@
+# Every folder builds one static library from the sources it holds; a folder with
+# headers only becomes an interface library. New files are picked up on the next build.
+function(zr_folder_library name)
+  cmake_parse_arguments(arg "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${arg_DEPS} PRIVATE ${arg_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${arg_DEPS})
+  endif()
+endfunction()
+
+# The environment every test runs in: no display, no sound card, no leaks tolerated.
+set(ZR_TEST_ENVIRONMENT
+  "SDL_VIDEODRIVER=offscreen"
+  "SDL_AUDIODRIVER=dummy"
+  "ALSOFT_DRIVERS=null"
+  "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+# Test programs of one folder: *_test.cpp are unit tests, *_integration.cpp integration
+# tests and *_e2e.cpp end-to-end tests; each kind becomes one program with its CTest label.
+function(zr_folder_tests prefix)
+  cmake_parse_arguments(arg "" "" "LIBS" ${ARGN})
+  foreach(kind unit integration e2e)
+    if(kind STREQUAL "unit")
+      set(suffix _test)
+    else()
+      set(suffix _${kind})
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*${suffix}.cpp)
+    if(NOT sources)
+      continue()
+    endif()
+    set(target ${prefix}_${kind}_tests)
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS ${kind} ENVIRONMENT "${ZR_TEST_ENVIRONMENT}")
+  endforeach()
+endfunction()
+
+# A file parser's fuzz target: LLVMFuzzerTestOneInput in tests/fuzz/<name>_fuzz.cpp and its
+# corpus in tests/fuzz/corpus/<name>. With libFuzzer the target fuzzes briefly from a copy
+# of the corpus; otherwise a small driver replays the corpus under the sanitizers.
+function(zr_fuzz_target name)
+  cmake_parse_arguments(arg "" "" "LIBS" ${ARGN})
+  set(corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  set(target fuzz_${name})
+  if(ZR_LIBFUZZER)
+    add_executable(${target} ${name}_fuzz.cpp)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${target} PRIVATE ${arg_LIBS})
+    set(test ${target}_run)
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_COMMAND} -E env ${ZR_TEST_ENVIRONMENT}
+              ${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzzer.sh $<TARGET_FILE:${target}> ${corpus} 20)
+  else()
+    add_executable(${target} ${name}_fuzz.cpp replay_main.cpp)
+    target_link_libraries(${target} PRIVATE ${arg_LIBS})
+    set(test ${target}_replay)
+    add_test(NAME ${test} COMMAND ${target} ${corpus})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${ZR_TEST_ENVIRONMENT}")
+  endif()
+  set_tests_properties(${test} PROPERTIES LABELS fuzz)
+endfunction()

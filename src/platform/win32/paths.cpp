@@ -1,0 +1,77 @@
+#include <dirent.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+#include "platform/win32/win32.h"
+
+namespace win32 {
+namespace {
+
+std::string ExecutablePath() {
+  char buffer[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return {};
+  return std::string(buffer, static_cast<size_t>(length));
+}
+
+// The entry of a folder whose name equals the component ignoring ASCII case; the exact
+// name wins when both exist.
+std::string MatchComponent(const std::string& folder, const std::string& component) {
+  if (component == "." || component == "..") return component;
+  if (access((folder + component).c_str(), F_OK) == 0) return component;
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return component;
+  std::string match = component;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, component.c_str()) == 0) {
+      match = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return match;
+}
+
+}  // namespace
+
+std::string ProgramDirectory() {
+  std::string path = ExecutablePath();
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string ProgramBaseName() {
+  std::string path = ExecutablePath();
+  std::string name = path.substr(path.rfind('/') + 1);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string ResolvePath(std::string_view gamePath) {
+  std::string path(gamePath);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  std::string resolved;
+  size_t start = 0;
+  if (!path.empty() && path[0] == '/') {
+    resolved = "/";
+    start = 1;
+  }
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string component = path.substr(start, end - start);
+    if (!component.empty()) {
+      resolved += MatchComponent(resolved, component);
+      if (end < path.size()) resolved += '/';
+    }
+    start = end + 1;
+  }
+  return resolved;
+}
+
+}  // namespace win32

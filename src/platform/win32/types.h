@@ -1,0 +1,17 @@
+// The integer types of the Win32 interfaces, with the widths the game's files and
+// records rely on.
+#pragma once
+
+#include <cstdint>
+
+using BYTE = uint8_t;
+using WORD = uint16_t;
+using DWORD = uint32_t;
+using UINT = unsigned int;
+using LONG = int32_t;
+using ULONG = uint32_t;
+using BOOL = int;
+using HRESULT = int32_t;
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
