@@ -43,7 +43,15 @@ function(zr_folder_tests prefix)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS ${kind} ENVIRONMENT "${ZR_TEST_ENVIRONMENT}")
+      PROPERTIES LABELS ${kind})
+    # Discovery flattens property lists, so the environment is set on the discovered tests
+    # by a script of its own that runs after the discovery script.
+    set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+    file(WRITE ${environment_script}
+      "if(${target}_TESTS)\n"
+      "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${ZR_TEST_ENVIRONMENT}]==])\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
   endforeach()
 endfunction()
 
