@@ -1,0 +1,70 @@
+// The block stream: opens one resource at a time by ID and reads or writes its little-endian
+// values, zero-terminated texts and self-sized blocks. Every failed read or write throws
+// CZR_FatalExeption with the application-error flag, naming the resource. It never closes
+// the shared archive stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "Kernel/ZR_ParamBlock.h"
+#include "Kernel/ZR_ResourceID.h"
+
+class CZR_IOManager;
+
+class CZR_BinaryServer {
+ public:
+  // The longest text ReadString accepts is one less than this, its zero taking the last byte.
+  static constexpr size_t kStringBuffer = 4096;
+
+  explicit CZR_BinaryServer(CZR_IOManager* io);
+  virtual ~CZR_BinaryServer();
+  CZR_BinaryServer(const CZR_BinaryServer&) = delete;
+  CZR_BinaryServer& operator=(const CZR_BinaryServer&) = delete;
+
+  // Closes the previous read stream (unless it is the archive's) and opens the resource;
+  // false, with the current ID -1, when no stream opens.
+  bool OpenRead(ResourceID id);
+  void CloseRead();
+  // Closes the previous write stream and opens the resource's loose file for writing.
+  bool OpenWrite(ResourceID id);
+  void CloseWrite();
+
+  // The typed reads return 1; they return only on success.
+  int ReadInt(std::int32_t& value);
+  int ReadInt(std::uint32_t& value);
+  int ReadInt(float& value);
+  int ReadShort(std::int16_t& value);
+  int ReadShort(std::uint16_t& value);
+  int ReadByte(std::uint8_t& value);
+  // Reads up to and including the zero byte; the stream is left right after it.
+  int ReadString(std::string& text);
+  // Reads a self-sized block into a record of `capacity` bytes: the stored size first, then
+  // the rest of the block after the record's size field; the size field is written only once
+  // the rest has been read. A stored size below 8 or above the capacity is a read failure.
+  int ReadBlock(ParamBlock& block, size_t capacity);
+
+  // Writes as many bytes of the block as its size field says; a size below 8 or above the
+  // record's capacity is a write failure.
+  void WriteBlock(const ParamBlock& block, size_t capacity);
+  // Writes the text and its terminating zero byte.
+  void WriteString(const char* text);
+
+  ResourceID CurrentId() const { return m_currentId; }
+  std::FILE* ReadStream() const { return m_read; }
+
+ private:
+  void ReadExactly(void* destination, size_t size);
+  std::uint32_t ReadU32();
+  std::uint16_t ReadU16();
+  void WriteExactly(const void* source, size_t size);
+  [[noreturn]] void FailRead() const;
+  [[noreturn]] void FailWrite() const;
+
+  CZR_IOManager* m_io;
+  ResourceID m_currentId = kNoResource;
+  std::FILE* m_read = nullptr;
+  std::FILE* m_write = nullptr;
+};

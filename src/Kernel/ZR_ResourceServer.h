@@ -1,0 +1,45 @@
+// Owns the shared block stream and the load-by-ID servers. Deleting it never closes the
+// shared archive stream: only the main frame does, once, at teardown.
+#pragma once
+
+#include <memory>
+
+#include "Kernel/ZR_ResourceID.h"
+
+class CZR_BinaryServer;
+class CZR_GameMainFrame;
+class CZR_IOManager;
+class CZR_MessageServer;
+class CZR_SoundScreen;
+class CZR_SoundServer;
+
+class CZR_ResourceServer {
+ public:
+  // Takes the frame's IO manager and creates, in this order, the block stream, the sound
+  // server (with the sound screen, possibly still null) and the text server.
+  CZR_ResourceServer(CZR_GameMainFrame* frame, CZR_SoundScreen* screen, int language);
+  // Deletes them in the same order.
+  virtual ~CZR_ResourceServer();
+  CZR_ResourceServer(const CZR_ResourceServer&) = delete;
+  CZR_ResourceServer& operator=(const CZR_ResourceServer&) = delete;
+
+  // Opens the resource on the shared block stream (see CZR_BinaryServer::OpenRead).
+  bool OpenStream(ResourceID id);
+  void CloseReadFile();
+  void CloseWriteFile();
+  // The text server's text for the ID.
+  const char* GetText(ResourceID id);
+
+  CZR_BinaryServer* BlockStream() const { return m_pBinaryServer.get(); }
+  CZR_SoundServer* SoundServer() const { return m_pSoundServer.get(); }
+  CZR_MessageServer* MessageServer() const { return m_pMessageServer.get(); }
+  CZR_IOManager* IOManager() const { return m_pIOManager; }
+  CZR_GameMainFrame* Frame() const { return m_pFrame; }
+
+ private:
+  std::unique_ptr<CZR_BinaryServer> m_pBinaryServer;
+  std::unique_ptr<CZR_SoundServer> m_pSoundServer;
+  std::unique_ptr<CZR_MessageServer> m_pMessageServer;
+  CZR_IOManager* m_pIOManager;
+  CZR_GameMainFrame* m_pFrame;
+};

@@ -1,0 +1,191 @@
+#include "Kernel/ZR_BinaryServer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "ArchiveSession.h"
+#include "Kernel/ZR_Exeption.h"
+#include "fixtures/ByteWriter.h"
+#include "fixtures/Payloads.h"
+
+namespace {
+
+using fixtures::ArchiveWriter;
+using fixtures::ByteWriter;
+
+constexpr char kReadError[] = "Ошибка при чтении из файла Data.bin";
+constexpr char kUnopenedRead[] = "Попытка чтения из неоткрытого для чтения файла";
+constexpr char kUnopenedWrite[] = "Попытка записи в неоткрытый для записи файл";
+
+struct Record : ParamBlock {
+  std::uint32_t fields[6];
+};
+
+// One resource "Data.bin" holding the given bytes, as a loose file (whose end is the end of
+// the resource) or in the archive.
+struct DataSession : ArchiveSession {
+  explicit DataSession(const std::vector<std::uint8_t>& data, bool loose = true)
+      : ArchiveSession(Writer(data, loose)), stream(io.get()) {
+    EXPECT_TRUE(stream.OpenRead(names.IdByName("Data.bin")));
+  }
+  static ArchiveWriter Writer(const std::vector<std::uint8_t>& data, bool loose) {
+    ArchiveWriter writer;
+    writer.Group("Data", 1, "Data");
+    writer.Entry("Before.bin", {0xEE, 0xEE});
+    if (loose) {
+      writer.Loose("Data.bin", data);
+    } else {
+      writer.Entry("Data.bin", data);
+    }
+    return writer;
+  }
+  CZR_BinaryServer stream;
+};
+
+template <typename Call>
+std::string FatalMessage(Call call) {
+  try {
+    call();
+  } catch (const CZR_FatalExeption& e) {
+    EXPECT_TRUE(e.IsApplicationError());
+    EXPECT_FALSE(e.UserMessage());
+    return e.Message().value_or("");
+  }
+  ADD_FAILURE() << "no exception";
+  return {};
+}
+
+TEST(BinaryServer, TypedReadsAreLittleEndian) {
+  ByteWriter data;
+  data.I32(-2).U32(0x80000001u).F32(1.5f).U16(0xBEEF).U16(0x8001).U8(0x7F);
+  DataSession session(data.bytes());
+  std::int32_t i = 0;
+  std::uint32_t u = 0;
+  float f = 0;
+  std::uint16_t us = 0;
+  std::int16_t s = 0;
+  std::uint8_t b = 0;
+  EXPECT_EQ(session.stream.ReadInt(i), 1);
+  session.stream.ReadInt(u);
+  session.stream.ReadInt(f);
+  session.stream.ReadShort(us);
+  session.stream.ReadShort(s);
+  session.stream.ReadByte(b);
+  EXPECT_EQ(i, -2);
+  EXPECT_EQ(u, 0x80000001u);
+  EXPECT_EQ(f, 1.5f);
+  EXPECT_EQ(us, 0xBEEF);
+  EXPECT_EQ(s, -32767);
+  EXPECT_EQ(b, 0x7F);
+  EXPECT_EQ(FatalMessage([&] { session.stream.ReadByte(b); }), kReadError);
+}
+
+TEST(BinaryServer, ReadsWithoutAStreamFail) {
+  CZR_BinaryServer stream(nullptr);
+  std::int32_t i;
+  std::string text;
+  Record record{};
+  EXPECT_EQ(FatalMessage([&] { stream.ReadInt(i); }), kUnopenedRead);
+  EXPECT_EQ(FatalMessage([&] { stream.ReadString(text); }), kUnopenedRead);
+  EXPECT_EQ(FatalMessage([&] { stream.ReadBlock(record, sizeof record); }), kUnopenedRead);
+  EXPECT_EQ(FatalMessage([&] { stream.WriteBlock(record, sizeof record); }), kUnopenedWrite);
+  EXPECT_EQ(FatalMessage([&] { stream.WriteString("x"); }), kUnopenedWrite);
+  EXPECT_FALSE(stream.OpenRead(kNoResource));
+  EXPECT_EQ(stream.CurrentId(), kNoResource);
+}
+
+TEST(BinaryServer, BlockReadStoresItsSizeLast) {
+  DataSession session(fixtures::ParamBlockBytes(7, {0xB1, 0, 0, 0}), false);
+  Record record{};
+  session.stream.ReadBlock(record, sizeof record);
+  EXPECT_EQ(record.size, 12u);
+  EXPECT_EQ(record.kind, 7u);
+  EXPECT_EQ(record.fields[0], 0xB1u);
+  EXPECT_EQ(record.fields[1], 0u);
+}
+
+TEST(BinaryServer, BlockSizesOutsideTheRecordFailAndLeaveTheSize) {
+  const struct {
+    std::uint32_t storedSize;
+    size_t available;
+  } cases[] = {
+      {0, 40}, {4, 40}, {7, 40},                          // smaller than a header
+      {sizeof(Record) + 1, 64}, {0xFFFFFFFFu, 64},        // larger than the record
+      {16, 10},                                           // larger than the data left
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.storedSize);
+    ByteWriter data;
+    data.U32(c.storedSize).Bytes(std::vector<std::uint8_t>(c.available - 4, 0x55));
+    DataSession session(data.bytes());
+    Record record{};
+    record.size = 0xDEAD;
+    EXPECT_EQ(FatalMessage([&] { session.stream.ReadBlock(record, sizeof record); }), kReadError);
+    EXPECT_EQ(record.size, 0xDEADu);
+  }
+}
+
+TEST(BinaryServer, StringsEndAtTheirZero) {
+  std::string longest(CZR_BinaryServer::kStringBuffer - 1, 'a');
+  ByteWriter data;
+  data.String("abc").U8(0x42).String(longest).String("");
+  DataSession session(data.bytes(), false);
+  std::string text;
+  std::uint8_t next = 0;
+  session.stream.ReadString(text);
+  EXPECT_EQ(text, "abc");
+  session.stream.ReadByte(next);
+  EXPECT_EQ(next, 0x42);
+  session.stream.ReadString(text);
+  EXPECT_EQ(text, longest);
+  session.stream.ReadString(text);
+  EXPECT_EQ(text, "");
+}
+
+TEST(BinaryServer, StringsWithoutAZeroFail) {
+  // 4096 characters without a zero, and a loose file that ends before its zero.
+  for (size_t length : {CZR_BinaryServer::kStringBuffer, size_t{3}}) {
+    SCOPED_TRACE(length);
+    DataSession session(std::vector<std::uint8_t>(length, 'a'), length == 3);
+    std::string text = "kept";
+    EXPECT_EQ(FatalMessage([&] { session.stream.ReadString(text); }), kReadError);
+    EXPECT_EQ(text, "kept");
+  }
+}
+
+TEST(BinaryServer, ClosingLeavesTheArchiveOpen) {
+  DataSession session({1, 2, 3, 4}, false);
+  ASSERT_TRUE(session.io->IsArchiveStream(session.stream.ReadStream()));
+  session.stream.CloseRead();
+  {
+    CZR_BinaryServer other(session.io.get());
+    ASSERT_TRUE(other.OpenRead(session.names.IdByName("Before.bin")));
+  }
+  EXPECT_EQ(std::fseek(session.archiveStream, 0, SEEK_SET), 0);
+  EXPECT_EQ(std::fgetc(session.archiveStream), 'Z');
+}
+
+TEST(BinaryServer, WritesGoToTheLooseFile) {
+  DataSession session({});
+  ASSERT_TRUE(session.stream.OpenWrite(session.names.IdByName("Data.bin")));
+  Record record{};
+  record.size = 16;
+  record.kind = 3;
+  record.fields[0] = 0x01020304;
+  record.fields[2] = 0xFFFFFFFF;  // past the size: not written
+  session.stream.WriteBlock(record, sizeof record);
+  session.stream.WriteString("hi");
+  record.size = sizeof record + 4;
+  EXPECT_EQ(FatalMessage([&] { session.stream.WriteBlock(record, sizeof record); }),
+            "Ошибка при записи в файл Data.bin");
+  session.stream.CloseWrite();
+  std::ifstream in(session.scratch.path() / "SRC_Resource" / "Data" / "Data.bin", std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ByteWriter expected;
+  expected.U32(16).U32(3).U32(0x01020304).U32(0).String("hi");
+  EXPECT_EQ(bytes, expected.bytes());
+}
+
+}  // namespace
