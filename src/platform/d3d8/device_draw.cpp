@@ -1,0 +1,231 @@
+// Streams, indices and the draws. Vertices are read where they lie (a buffer's bytes or
+// the caller's memory) after every index has been checked against them.
+#include <algorithm>
+#include <optional>
+
+#include "platform/d3d8/device.h"
+#include "platform/d3d8/diagnostics.h"
+
+namespace d3d8 {
+
+namespace {
+
+struct PrimitiveShape {
+  GLenum mode;
+  UINT vertexCount;
+};
+
+std::optional<PrimitiveShape> ShapeOf(D3DPRIMITIVETYPE type, UINT primitiveCount) {
+  const uint64_t count = primitiveCount;
+  uint64_t vertices = 0;
+  GLenum mode = GL_TRIANGLES;
+  switch (type) {
+    case D3DPT_TRIANGLELIST:
+      vertices = count * 3;
+      break;
+    case D3DPT_TRIANGLESTRIP:
+      mode = GL_TRIANGLE_STRIP;
+      vertices = count + 2;
+      break;
+    case D3DPT_TRIANGLEFAN:
+      mode = GL_TRIANGLE_FAN;
+      vertices = count + 2;
+      break;
+    default:
+      ReportUnsupported("primitive type", type);
+      return std::nullopt;
+  }
+  if (vertices > 0xFFFFFFFFu) return std::nullopt;
+  return PrimitiveShape{mode, static_cast<UINT>(vertices)};
+}
+
+}  // namespace
+
+HRESULT Device::SetVertexShader(DWORD fvf) {
+  fvf_ = fvf;
+  return D3D_OK;
+}
+
+HRESULT Device::GetVertexShader(DWORD* fvf) {
+  if (!fvf) return D3DERR_INVALIDCALL;
+  *fvf = fvf_;
+  return D3D_OK;
+}
+
+HRESULT Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) {
+  if (stream != 0) {
+    ReportUnsupported("vertex stream", stream);
+    return D3DERR_INVALIDCALL;
+  }
+  auto* vertices = static_cast<VertexBuffer*>(buffer);
+  if (vertices) vertices->AddRef();
+  if (stream0_) stream0_->Release();
+  stream0_ = vertices;
+  stride0_ = stride;
+  return D3D_OK;
+}
+
+HRESULT Device::GetStreamSource(UINT stream, IDirect3DVertexBuffer8** buffer, UINT* stride) {
+  if (stream != 0 || !buffer || !stride) return D3DERR_INVALIDCALL;
+  *buffer = stream0_;
+  if (stream0_) stream0_->AddRef();
+  *stride = stride0_;
+  return D3D_OK;
+}
+
+HRESULT Device::SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertex) {
+  auto* indices = static_cast<IndexBuffer*>(buffer);
+  if (indices) indices->AddRef();
+  if (indices_) indices_->Release();
+  indices_ = indices;
+  baseVertex_ = baseVertex;
+  return D3D_OK;
+}
+
+HRESULT Device::GetIndices(IDirect3DIndexBuffer8** buffer, UINT* baseVertex) {
+  if (!buffer || !baseVertex) return D3DERR_INVALIDCALL;
+  *buffer = indices_;
+  if (indices_) indices_->AddRef();
+  *baseVertex = baseVertex_;
+  return D3D_OK;
+}
+
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
+  if (!stream0_ || stride0_ == 0) return D3DERR_INVALIDCALL;
+  const UINT available = stream0_->Bytes().Length() / stride0_;
+  if (startVertex > available) return D3DERR_INVALIDCALL;
+  const VertexSpan span = {stream0_->Bytes().Data() + static_cast<size_t>(startVertex) * stride0_,
+                           stride0_, available - startVertex};
+  return Submit(type, primitiveCount, span, nullptr);
+}
+
+HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT, UINT, UINT startIndex,
+                                     UINT primitiveCount) {
+  if (!stream0_ || stride0_ == 0 || !indices_) return D3DERR_INVALIDCALL;
+  const UINT available = stream0_->Bytes().Length() / stride0_;
+  const UINT indexCount = indices_->Bytes().Length() / 2;
+  const auto shape = ShapeOf(type, primitiveCount);
+  if (baseVertex_ > available || startIndex > indexCount ||
+      (shape && shape->vertexCount > indexCount - startIndex)) {
+    return D3DERR_INVALIDCALL;
+  }
+  const VertexSpan span = {stream0_->Bytes().Data() + static_cast<size_t>(baseVertex_) * stride0_,
+                           stride0_, available - baseVertex_};
+  const auto* indices = reinterpret_cast<const uint16_t*>(indices_->Bytes().Data()) + startIndex;
+  return Submit(type, primitiveCount, span, indices);
+}
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices,
+                                UINT stride) {
+  SetStreamSource(0, nullptr, 0);
+  const auto shape = ShapeOf(type, primitiveCount);
+  if (!vertices || stride == 0) return D3DERR_INVALIDCALL;
+  const VertexSpan span = {static_cast<const uint8_t*>(vertices), stride,
+                           shape ? shape->vertexCount : 0};
+  return Submit(type, primitiveCount, span, nullptr);
+}
+
+HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount,
+                                       UINT primitiveCount, const void* indices,
+                                       D3DFORMAT indexFormat, const void* vertices, UINT stride) {
+  SetStreamSource(0, nullptr, 0);
+  SetIndices(nullptr, 0);
+  if (indexFormat != D3DFMT_INDEX16) {
+    ReportUnsupported("index format", indexFormat);
+    return D3DERR_INVALIDCALL;
+  }
+  if (!indices || !vertices || stride == 0 ||
+      static_cast<uint64_t>(minIndex) + vertexCount > 0xFFFFFFFFu) {
+    return D3DERR_INVALIDCALL;
+  }
+  const VertexSpan span = {static_cast<const uint8_t*>(vertices), stride, minIndex + vertexCount};
+  return Submit(type, primitiveCount, span, static_cast<const uint16_t*>(indices));
+}
+
+HRESULT Device::Submit(D3DPRIMITIVETYPE type, UINT primitiveCount, const VertexSpan& vertices,
+                       const uint16_t* indices) {
+  const auto shape = ShapeOf(type, primitiveCount);
+  if (!shape) return D3D_OK;
+  if (primitiveCount == 0) return D3D_OK;
+  VertexLayout layout;
+  if (!DescribeVertexFormat(fvf_, &layout)) return D3D_OK;
+  if (vertices.stride < layout.size) {
+    ReportFailure("vertex stride is smaller than its format");
+    return D3DERR_INVALIDCALL;
+  }
+  UINT used = shape->vertexCount;
+  if (indices) {
+    used = *std::max_element(indices, indices + shape->vertexCount) + 1u;
+  }
+  if (used > vertices.available) return D3DERR_INVALIDCALL;
+
+  const bool transformed = layout.position == PositionKind::Transformed;
+  const UINT blendWeights = layout.position == PositionKind::Blended
+                                ? std::min<UINT>(renderStates_[D3DRS_VERTEXBLEND], layout.weights)
+                                : 0;
+  const PositionKind position = transformed          ? PositionKind::Transformed
+                                : blendWeights > 0   ? PositionKind::Blended
+                                                     : PositionKind::Untransformed;
+  ApplyRasterStates();
+  ApplyStage0();
+  ApplyLighting(renderStates_[D3DRS_LIGHTING] && !transformed, layout.diffuseOffset >= 0);
+  ApplyTransforms(position);
+  BindVertexArrays(layout, vertices, used, position == PositionKind::Blended ? blendWeights : 0);
+  if (indices) {
+    glDrawElements(shape->mode, static_cast<GLsizei>(shape->vertexCount), GL_UNSIGNED_SHORT, indices);
+  } else {
+    glDrawArrays(shape->mode, 0, static_cast<GLsizei>(shape->vertexCount));
+  }
+  return D3D_OK;
+}
+
+// Points GL's client arrays at the vertices; blended and pre-transformed positions (and
+// blended normals) are first computed into scratch arrays for the `used` vertices.
+void Device::BindVertexArrays(const VertexLayout& layout, const VertexSpan& vertices, UINT used,
+                              UINT blendWeights) {
+  const uint8_t* data = vertices.data;
+  const GLsizei stride = static_cast<GLsizei>(vertices.stride);
+  const bool hasNormals = layout.normalOffset >= 0;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  bool normalsBlended = false;
+  if (layout.position == PositionKind::Transformed) {
+    ScreenToClip(data, vertices.stride, used, target_->Desc().Width, target_->Desc().Height,
+                 &scratchPositions_);
+    glVertexPointer(4, GL_FLOAT, 0, scratchPositions_.data());
+  } else if (blendWeights > 0) {
+    BlendVertices(layout, data, vertices.stride, used, blendWeights, world_.data(),
+                  &scratchPositions_, &scratchNormals_);
+    glVertexPointer(3, GL_FLOAT, 0, scratchPositions_.data());
+    normalsBlended = hasNormals;
+  } else {
+    glVertexPointer(3, GL_FLOAT, stride, data);
+  }
+  if (hasNormals) {
+    glEnableClientState(GL_NORMAL_ARRAY);
+    if (normalsBlended) {
+      glNormalPointer(GL_FLOAT, 0, scratchNormals_.data());
+    } else {
+      glNormalPointer(GL_FLOAT, stride, data + layout.normalOffset);
+    }
+  } else {
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glNormal3f(0, 0, 0);
+  }
+  if (layout.diffuseOffset >= 0) {
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, data + layout.diffuseOffset);
+  } else {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4f(1, 1, 1, 1);
+  }
+  glClientActiveTexture(GL_TEXTURE0);
+  if (layout.texCoordOffset >= 0) {
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, data + layout.texCoordOffset);
+  } else {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
+  }
+}
+
+}  // namespace d3d8

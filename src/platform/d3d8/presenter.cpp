@@ -1,0 +1,200 @@
+#include "platform/d3d8/presenter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/d3d8/diagnostics.h"
+
+namespace d3d8 {
+
+namespace {
+
+const char* const kVertexShader = R"(#version 120
+void main() {
+  gl_TexCoord[0] = gl_MultiTexCoord0;
+  gl_Position = gl_Vertex;
+}
+)";
+
+// Each channel's 8-bit value picks its entry of the ramp (a 256 x 1 texture).
+const char* const kFragmentShader = R"(#version 120
+uniform sampler2D image;
+uniform sampler2D ramp;
+void main() {
+  vec3 value = texture2D(image, gl_TexCoord[0].st).rgb;
+  vec3 entry = (floor(value * 255.0 + 0.5) + 0.5) / 256.0;
+  gl_FragColor = vec4(texture2D(ramp, vec2(entry.r, 0.5)).r,
+                      texture2D(ramp, vec2(entry.g, 0.5)).g,
+                      texture2D(ramp, vec2(entry.b, 0.5)).b, 1.0);
+}
+)";
+
+GLuint CompileShader(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (compiled) return shader;
+  char log[512] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  std::fprintf(stderr, "D3D8: present shader does not compile: %s\n", log);
+  glDeleteShader(shader);
+  return 0;
+}
+
+GLuint LinkPresentProgram() {
+  const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+  const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint program = 0;
+  if (vertex && fragment) {
+    program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      ReportFailure("present shader does not link");
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  return program;
+}
+
+}  // namespace
+
+D3DGAMMARAMP IdentityRamp() {
+  D3DGAMMARAMP ramp;
+  for (int i = 0; i < 256; ++i) {
+    ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<WORD>(i * 257);
+  }
+  return ramp;
+}
+
+std::unique_ptr<Presenter> Presenter::Create() {
+  const GLuint program = LinkPresentProgram();
+  if (!program) return nullptr;
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "image"), 0);
+  glUniform1i(glGetUniformLocation(program, "ramp"), 1);
+  glUseProgram(0);
+  GLuint ramp = 0;
+  glGenTextures(1, &ramp);
+  glBindTexture(GL_TEXTURE_2D, ramp);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  std::unique_ptr<Presenter> presenter(new Presenter(program, ramp));
+  presenter->SetRamp(IdentityRamp());
+  return presenter;
+}
+
+Presenter::Presenter(GLuint program, GLuint rampTexture)
+    : program_(program), rampTexture_(rampTexture) {}
+
+Presenter::~Presenter() {
+  glDeleteTextures(1, &rampTexture_);
+  glDeleteProgram(program_);
+}
+
+void Presenter::SetRamp(const D3DGAMMARAMP& ramp) {
+  WORD texels[256 * 3];
+  for (int i = 0; i < 256; ++i) {
+    texels[i * 3] = ramp.red[i];
+    texels[i * 3 + 1] = ramp.green[i];
+    texels[i * 3 + 2] = ramp.blue[i];
+  }
+  glBindTexture(GL_TEXTURE_2D, rampTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, texels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Presenter::Present(GLuint image, UINT width, UINT height, int drawableWidth,
+                        int drawableHeight) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const float scale = std::min(static_cast<float>(drawableWidth) / width,
+                               static_cast<float>(drawableHeight) / height);
+  const int shownWidth = static_cast<int>(width * scale + 0.5f);
+  const int shownHeight = static_cast<int>(height * scale + 0.5f);
+  glViewport((drawableWidth - shownWidth) / 2, (drawableHeight - shownHeight) / 2, shownWidth,
+             shownHeight);
+  DrawImage(image, false, shownWidth != static_cast<int>(width));
+}
+
+std::vector<D3DCOLOR> Presenter::Render(GLuint image, UINT width, UINT height) {
+  GLuint target = 0;
+  GLuint framebuffer = 0;
+  glGenTextures(1, &target);
+  glBindTexture(GL_TEXTURE_2D, target);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glViewport(0, 0, width, height);
+  DrawImage(image, true, false);
+  std::vector<D3DCOLOR> pixels(static_cast<size_t>(width) * height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteTextures(1, &target);
+  return pixels;
+}
+
+// A quad over the viewport; topRowFirst keeps the image's row 0 at GL's row 0 (another
+// framebuffer object), otherwise row 0 goes to the top of the window.
+void Presenter::DrawImage(GLuint image, bool topRowFirst, bool smooth) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, rampTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, image);
+  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glUseProgram(program_);
+  const float top = topRowFirst ? 1.0f : 0.0f;
+  const float bottom = 1.0f - top;
+  glBegin(GL_TRIANGLE_FAN);
+  glTexCoord2f(0, bottom);
+  glVertex2f(-1, -1);
+  glTexCoord2f(1, bottom);
+  glVertex2f(1, -1);
+  glTexCoord2f(1, top);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, top);
+  glVertex2f(-1, 1);
+  glEnd();
+  glUseProgram(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace d3d8

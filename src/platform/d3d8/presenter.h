@@ -1,0 +1,37 @@
+// Puts the back buffer on the window: through the gamma ramp (a 256-entry lookup per
+// channel in a small shader), scaled to fit the drawable and letterboxed in black.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/d3d8/d3d8.h"
+#include "platform/d3d8/gl_api.h"
+
+namespace d3d8 {
+
+class Presenter {
+ public:
+  // Null, with the reason on stderr, when the GL cannot run the shader.
+  static std::unique_ptr<Presenter> Create();
+  ~Presenter();
+
+  void SetRamp(const D3DGAMMARAMP& ramp);
+  // Draws the image (a GL texture of width x height, row 0 at the top) into the default
+  // framebuffer of drawableWidth x drawableHeight. Leaves GL state changed.
+  void Present(GLuint image, UINT width, UINT height, int drawableWidth, int drawableHeight);
+  // The same pass at the image's own size, read back as 0xAARRGGBB with row 0 at the top.
+  std::vector<D3DCOLOR> Render(GLuint image, UINT width, UINT height);
+
+ private:
+  Presenter(GLuint program, GLuint rampTexture);
+  void DrawImage(GLuint image, bool topRowFirst, bool smooth);
+
+  GLuint program_;
+  GLuint rampTexture_;
+};
+
+// The ramp that leaves every value as it is: entry i is i * 257.
+D3DGAMMARAMP IdentityRamp();
+
+}  // namespace d3d8

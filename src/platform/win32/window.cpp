@@ -1,0 +1,120 @@
+#include "platform/win32/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <string>
+
+namespace win32 {
+
+struct Window {
+  SDL_Window* sdl = nullptr;
+  SDL_GLContext context = nullptr;
+  int windowedWidth = 0;
+  int windowedHeight = 0;
+};
+
+namespace {
+
+void ReportSdlFailure(const char* what) {
+  std::fprintf(stderr, "WINDOW: %s failed: %s\n", what, SDL_GetError());
+}
+
+// OpenGL 2.1 with the fixed-function pipeline; depth and stencil live in the Direct3D
+// layer's own framebuffers, so the window needs colour only.
+void RequestCompatibilityContext() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+}  // namespace
+
+HWND CreateGameWindow(std::string_view titleUtf8, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    ReportSdlFailure("video start");
+    return nullptr;
+  }
+  RequestCompatibilityContext();
+  const std::string title(titleUtf8);
+  auto* window = new Window;
+  window->windowedWidth = width;
+  window->windowedHeight = height;
+  window->sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 width, height, SDL_WINDOW_OPENGL);
+  if (window->sdl) window->context = SDL_GL_CreateContext(window->sdl);
+  if (!window->context) {
+    ReportSdlFailure(window->sdl ? "GL context creation" : "window creation");
+    DestroyGameWindow(window);
+    return nullptr;
+  }
+  return window;
+}
+
+void DestroyGameWindow(HWND window) {
+  if (!window) return;
+  if (window->context) SDL_GL_DeleteContext(window->context);
+  if (window->sdl) SDL_DestroyWindow(window->sdl);
+  delete window;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SetWindowFullScreen(HWND window, bool fullScreen) {
+  if (!window) return false;
+  if (fullScreen == IsWindowFullScreen(window)) return true;
+  if (SDL_SetWindowFullscreen(window->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    ReportSdlFailure("full-screen switch");
+    return false;
+  }
+  if (!fullScreen) SDL_SetWindowSize(window->sdl, window->windowedWidth, window->windowedHeight);
+  return true;
+}
+
+bool IsWindowFullScreen(HWND window) {
+  return window && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                       SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void GetDrawableSize(HWND window, int* width, int* height) {
+  *width = 0;
+  *height = 0;
+  if (window) SDL_GL_GetDrawableSize(window->sdl, width, height);
+}
+
+bool MakeContextCurrent(HWND window) {
+  return window && SDL_GL_MakeCurrent(window->sdl, window->context) == 0;
+}
+
+void SwapWindowBuffers(HWND window) {
+  if (window) SDL_GL_SwapWindow(window->sdl);
+}
+
+bool SetSwapInterval(HWND window, int interval) {
+  return MakeContextCurrent(window) && SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+bool GetDesktopMode(DesktopMode* mode) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    ReportSdlFailure("video start");
+    return false;
+  }
+  SDL_DisplayMode desktop;
+  const bool found = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+  if (found) {
+    *mode = {desktop.w, desktop.h, desktop.refresh_rate,
+             static_cast<int>(SDL_BITSPERPIXEL(desktop.format))};
+  } else {
+    ReportSdlFailure("desktop mode query");
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return found;
+}
+
+}  // namespace win32

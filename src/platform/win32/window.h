@@ -1,0 +1,50 @@
+// The game's window and the OpenGL context it carries, on SDL2. The Direct3D layer draws
+// into this context; nothing else touches it.
+#pragma once
+
+#include <string_view>
+
+#include "platform/win32/types.h"
+
+struct RECT {
+  LONG left, top, right, bottom;
+};
+
+struct POINT {
+  LONG x, y;
+};
+
+namespace win32 {
+struct Window;
+}
+using HWND = win32::Window*;
+
+namespace win32 {
+
+// Opens a window with a client area of width x height and an OpenGL 2.1 compatibility
+// context current on the calling thread. Null on failure, with the reason on stderr.
+HWND CreateGameWindow(std::string_view titleUtf8, int width, int height);
+// Closes the window and its context; null is ignored.
+void DestroyGameWindow(HWND window);
+
+// Windowed at the size given at creation, or full screen over the whole desktop.
+bool SetWindowFullScreen(HWND window, bool fullScreen);
+bool IsWindowFullScreen(HWND window);
+
+// The size in pixels of what the context draws into (the whole screen in full screen).
+void GetDrawableSize(HWND window, int* width, int* height);
+
+// Makes the window's context current on the calling thread.
+bool MakeContextCurrent(HWND window);
+// Shows what was drawn into the context's default framebuffer.
+void SwapWindowBuffers(HWND window);
+// 1 waits for the display's refresh at each swap, 0 does not; false when refused.
+bool SetSwapInterval(HWND window, int interval);
+
+// The desktop's current mode: size, refresh rate (0 when unknown) and bits per pixel.
+struct DesktopMode {
+  int width, height, refreshRate, bitsPerPixel;
+};
+bool GetDesktopMode(DesktopMode* mode);
+
+}  // namespace win32
