@@ -1,0 +1,30 @@
+// PNG files through libpng's simplified reader, straight into B, G, R, A bytes, which
+// are the little-endian layout of A8R8G8B8 words.
+#include <png.h>
+
+#include "platform/d3dx8/image_decoders.h"
+
+namespace d3dx8 {
+
+bool DecodePng(const uint8_t* data, size_t size, Image* out) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data, size)) return false;
+  bool hasAlpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  if (png.width == 0 || png.height == 0 || png.width > kMaxImageSide || png.height > kMaxImageSide) {
+    png_image_free(&png);
+    return false;
+  }
+  png.format = PNG_FORMAT_BGRA;
+  out->width = png.width;
+  out->height = png.height;
+  out->pixels.resize(size_t(png.width) * png.height);
+  if (!png_image_finish_read(&png, nullptr, out->pixels.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return false;
+  }
+  out->sourceFormat = hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_R8G8B8;
+  return true;
+}
+
+}  // namespace d3dx8

@@ -1,0 +1,53 @@
+// A decoded picture in memory, the common form every image file is turned into before it
+// becomes a texture, and the decoder of every file format the layer reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/d3d8/d3d8.h"
+
+namespace d3dx8 {
+
+// File formats, numbered as the layer's image-info records report them.
+enum class ImageFileFormat : uint32_t { Bmp = 0, Jpg = 1, Tga = 2, Png = 3, Dds = 4, Ppm = 5, Dib = 6 };
+
+// The largest width or height a decoder accepts; larger claims are refused before any
+// pixel memory is taken.
+constexpr uint32_t kMaxImageSide = 4096;
+
+struct Image {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  // A8R8G8B8 words (0xAARRGGBB), row by row from the top; width x height of them.
+  std::vector<uint32_t> pixels;
+  // The Direct3D format that describes the file's own pixels.
+  D3DFORMAT sourceFormat = D3DFMT_UNKNOWN;
+  ImageFileFormat fileFormat = ImageFileFormat::Bmp;
+
+  uint32_t& At(uint32_t x, uint32_t y) { return pixels[size_t(y) * width + x]; }
+  uint32_t At(uint32_t x, uint32_t y) const { return pixels[size_t(y) * width + x]; }
+  uint32_t* Row(uint32_t y) { return &pixels[size_t(y) * width]; }
+  const uint32_t* Row(uint32_t y) const { return &pixels[size_t(y) * width]; }
+};
+
+// Decodes a whole image file held in memory, telling the format from its first bytes:
+// BMP, DIB (a bitmap without its file header), TGA, PPM/PGM, PNG, JPEG or DDS
+// (uncompressed, DXT1, DXT3, DXT5). False for unknown, damaged or truncated data, and
+// for images wider or higher than kMaxImageSide; out is then left empty.
+bool DecodeImage(const uint8_t* data, size_t size, Image* out);
+
+// Formats of files that the device itself does not take as textures.
+constexpr D3DFORMAT kFormatL8 = D3DFORMAT(50);
+constexpr D3DFORMAT kFormatA8L8 = D3DFORMAT(51);
+// The block-compressed formats, by their four-character codes.
+constexpr D3DFORMAT FourCCFormat(char a, char b, char c, char d) {
+  return D3DFORMAT(uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 |
+                   uint32_t(uint8_t(d)) << 24);
+}
+constexpr D3DFORMAT kFormatDxt1 = FourCCFormat('D', 'X', 'T', '1');
+constexpr D3DFORMAT kFormatDxt3 = FourCCFormat('D', 'X', 'T', '3');
+constexpr D3DFORMAT kFormatDxt5 = FourCCFormat('D', 'X', 'T', '5');
+
+}  // namespace d3dx8
