@@ -65,6 +65,8 @@ CPhysBody::CPhysBody(PhysBodyDesc* desc) : m_pWorldCentre(&m_ownCentre) {
   m_orientation.Zero();
   m_restPosition.Zero();
   m_ownCentre.Zero();
+  m_rootOffset.Zero();
+  CMatrix4::SetIdentity(m_localMatrix);
   CMatrix4::SetIdentity(m_ownMatrix);
   m_pMatrix = &m_ownMatrix;
   m_pPosition = &m_pMatrix->Row(3);
@@ -242,7 +244,19 @@ void CPhysBody::Destroy() {
   m_flags |= PHYS_DESTROYED;
   m_pWorld->m_pDestroyList.Add(this);
   m_pOwner = nullptr;
-  Wake();
+  if (!(m_flags & PHYS_COMPOUND)) {
+    Wake();
+  } else {
+    if (m_flags & PHYS_COMPOUND_MEMBER) {
+      SplitCompoundAtMember();
+    } else {
+      SplitCompoundAtRoot();
+    }
+    m_pRoot = nullptr;
+    m_pParent = nullptr;
+    m_childCount = 0;
+    m_flags &= ~PHYS_COMPOUND;
+  }
   m_pIntegrator = &CPhysBody::IntegrateNone;
 }
 

@@ -66,6 +66,13 @@ class CPhysBody {
   void Destroy();
   void SetGroupRecursive(std::int32_t group);
   void* GetOwner() const { return m_pOwner; }
+  // Points m_pWorldCentre at the body's own vector, set to centre (members share the root's).
+  void SetOwnCentre(const CVector4& centre);
+
+  // Compound trees: moves the descendants to follow the root; appends every descendant,
+  // depth first, each before its own children.
+  void UpdateChildren();
+  void CollectDescendants(CPtrArrayEx& list) const;
 
   void UnlinkStaticCells();
   void UnlinkTrackedCells();
@@ -131,6 +138,8 @@ class CPhysBody {
   CPhysBody* m_pParent = nullptr;
   CPhysBody* m_pChildren[kPhysMaxChildren] = {};
   std::uint32_t m_childCount = 0;
+  CVector4 m_rootOffset;           // a member's position relative to the root's, root axes
+  CMatrix4 m_localMatrix;          // a member's matrix relative to the root's rotation
   std::int32_t m_wakeCountdown = 0;
 
  private:
@@ -139,6 +148,11 @@ class CPhysBody {
   void PassWakeCountdown();
   bool ContactCountChanged(std::uint32_t count) const;
   void IntegrateOrientation(float dt);
+  // Places the children by their root offsets in frame's pose, then their subtrees.
+  void MoveChildrenWith(const CPhysBody& frame);
+  // Destroy's split of a compound: the rest and the body's own subtree are glued again.
+  void SplitCompoundAtMember();
+  void SplitCompoundAtRoot();
 
   CVector4 m_ownCentre;
   CMatrix4 m_ownMatrix;

@@ -148,7 +148,7 @@ void CPhysWorld::TestPair(CPhysBody* a, CPhysBody* b) {
   CPhysBody* const second = aFirst ? b : a;
   const PhysPairTest test = PairTestFor(first->m_type, second->m_type);
   if (!test) return;
-  const std::int32_t written = (this->*test)(first, second, m_pContacts + m_contactCount);
+  const std::int32_t written = test(*this, first, second, m_pContacts + m_contactCount);
   if (written > 0) LinkPair(a, b, static_cast<std::uint32_t>(written));
 }
 

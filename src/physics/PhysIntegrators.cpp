@@ -133,6 +133,7 @@ void CPhysBody::IntegrateRigidBody() {
   // The centre follows the new rotation: the offset as a row vector times the rotation block.
   *m_pWorldCentre = m_pMatrix->TransformNormal(m_centreOffset) + *m_pPosition;
   m_pWorldCentre->w = 1.0f;
+  if (m_flags & PHYS_COMPOUND) MoveChildrenWith(*this);
   m_solverLinear.Zero();
   m_solverAngular.Zero();
 }

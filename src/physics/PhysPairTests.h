@@ -10,8 +10,8 @@
 class CPhysWorld;
 struct PhysContact;
 
-using PhysPairTest = std::int32_t (CPhysWorld::*)(CPhysBody* first, CPhysBody* second,
-                                                  PhysContact* out);
+using PhysPairTest = std::int32_t (*)(CPhysWorld& world, CPhysBody* first, CPhysBody* second,
+                                      PhysContact* out);
 
 // The test for two shape types with high >= low, or null.
 PhysPairTest PairTestFor(std::uint8_t high, std::uint8_t low);

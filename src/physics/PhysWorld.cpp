@@ -8,6 +8,9 @@
 
 #include "platform/win32/win32.h"
 #include "physics/PhysBody.h"
+#include "physics/PhysBox.h"
+#include "physics/PhysCylinder.h"
+#include "physics/PhysMesh.h"
 #include "physics/PhysGridCell.h"
 #include "physics/PhysMaterial.h"
 #include "physics/PhysPlane.h"
@@ -160,6 +163,29 @@ CPhysSphere* CPhysWorld::CreateSphere(float radius, PhysBodyDesc* desc) {
   AddBody(sphere);
   sphere->SetMaterial(desc ? desc->material : 0);
   return sphere;
+}
+
+CPhysBox* CPhysWorld::CreateBox(float sizeX, float sizeY, float sizeZ, PhysBodyDesc* desc) {
+  auto* box = new CPhysBox(sizeX, sizeY, sizeZ, desc);
+  AddBody(box);
+  box->SetMaterial(desc ? desc->material : 0);
+  return box;
+}
+
+CPhysCylinder* CPhysWorld::CreateCylinder(float radius, float height, PhysBodyDesc* desc) {
+  auto* cylinder = new CPhysCylinder(radius, height, desc);
+  AddBody(cylinder);
+  cylinder->SetMaterial(desc ? desc->material : 0);
+  return cylinder;
+}
+
+CPhysMesh* CPhysWorld::CreateMesh(std::uint32_t vertexCount, const CVector4* vertices,
+                                  std::uint32_t triangleCount, const std::uint16_t* indices,
+                                  PhysBodyDesc* desc) {
+  auto* mesh = new CPhysMesh(vertexCount, vertices, triangleCount, indices, desc);
+  AddBody(mesh);
+  mesh->SetMaterial(desc ? desc->material : 0);
+  return mesh;
 }
 
 void CPhysWorld::AddBody(CPhysBody* body) {

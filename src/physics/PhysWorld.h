@@ -12,6 +12,9 @@
 #include "physics/PhysFlags.h"
 
 class CPhysBody;
+class CPhysBox;
+class CPhysCylinder;
+class CPhysMesh;
 class CPhysGridCell;
 class CPhysPlane;
 class CPhysSphere;
@@ -23,6 +26,10 @@ inline constexpr std::uint32_t kPhysCallbackMaterials = 30;
 // The most records one pair test may write; the collision pass calls a test only while the
 // contact array has this much room left.
 inline constexpr std::uint32_t kPhysMaxContactsPerCall = 16;
+
+// The work list of CPhysBody::Destroy, in which the parts of a split compound are collected
+// to be glued again; one for the process, so that no destruction allocates a list.
+extern CPtrArrayEx PhysScratchList;
 
 class CPhysWorld {
  public:
@@ -43,10 +50,25 @@ class CPhysWorld {
 
   CPhysPlane* CreatePlane(float nx, float ny, float nz, float d, PhysBodyDesc* desc);
   CPhysSphere* CreateSphere(float radius, PhysBodyDesc* desc);
+  // Full edge lengths along the box's own axes.
+  CPhysBox* CreateBox(float sizeX, float sizeY, float sizeZ, PhysBodyDesc* desc);
+  // A cylinder along the body's local y axis.
+  CPhysCylinder* CreateCylinder(float radius, float height, PhysBodyDesc* desc);
+  // Copies the caller's arrays; they may be freed as soon as this returns.
+  CPhysMesh* CreateMesh(std::uint32_t vertexCount, const CVector4* vertices,
+                        std::uint32_t triangleCount, const std::uint16_t* indices,
+                        PhysBodyDesc* desc);
   void AddBody(CPhysBody* body);
   // Destroys every body from list position 5 on and empties the contact and tracked lists.
   void Clear();
   void WakeAll();
+
+  // Glues the bodies into one compound around the body nearest the centre of their box of
+  // positions and returns that root (removed from the list), or null for an empty list. One
+  // body comes back as a plain body in a group of its own.
+  CPhysBody* MakeCompound(CPtrArrayEx& bodies);
+  // Arranges the bodies in a tree below node, at most one child per octant around it.
+  void BuildCompoundTree(CPtrArrayEx& bodies, CPhysBody* node);
 
   void Step(float dt);
   void SolveAndIntegrate(float dt, float rawDt);

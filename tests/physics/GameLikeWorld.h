@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "physics/PhysBody.h"
+#include "physics/PhysBox.h"
 #include "physics/PhysContact.h"
 #include "physics/PhysMaterial.h"
 #include "physics/PhysPlane.h"
@@ -102,16 +103,15 @@ class GameLikeWorld {
   // A resting body like a brick: sleeps, feels gravity, the game's brick thresholds.
   CPhysSphere* AddBrickSphere(float x, float y, float z, float radius, bool asleep,
                               GameMaterial material = kStone) {
-    PhysBodyDesc desc;
-    desc.position.Set(x, y, z, 0.0f);
-    desc.flags = PHYS_GRAVITY | PHYS_CAN_SLEEP;
-    desc.sleepTime = 0.7f;
-    desc.angularRest = 0.1f;
-    desc.positionRest = 0.2f;
-    desc.isAsleep = asleep ? 1 : 0;
-    desc.material = material;
-    std::strcpy(desc.name, "Brick");
+    PhysBodyDesc desc = BrickDesc(x, y, z, asleep, material);
     return m_world->CreateSphere(radius, &desc);
+  }
+
+  // The same brick as a box of the given full sizes.
+  CPhysBox* AddBrickBox(float x, float y, float z, float sizeX, float sizeY, float sizeZ) {
+    PhysBodyDesc desc = BrickDesc(x, y, z, false, kStone);
+    std::strcpy(desc.name, "BrickBox");
+    return m_world->CreateBox(sizeX, sizeY, sizeZ, &desc);
   }
 
   // A ball like the game's: tracked, light, driven by a force callback along a direction.
@@ -147,6 +147,19 @@ class GameLikeWorld {
   const CVector4& BallDirection() const { return m_ballDirection; }
 
  private:
+  static PhysBodyDesc BrickDesc(float x, float y, float z, bool asleep, GameMaterial material) {
+    PhysBodyDesc desc;
+    desc.position.Set(x, y, z, 0.0f);
+    desc.flags = PHYS_GRAVITY | PHYS_CAN_SLEEP;
+    desc.sleepTime = 0.7f;
+    desc.angularRest = 0.1f;
+    desc.positionRest = 0.2f;
+    desc.isAsleep = asleep ? 1 : 0;
+    desc.material = material;
+    std::strcpy(desc.name, "Brick");
+    return desc;
+  }
+
   CPhysPlane* AddPlane(float nx, float ny, float nz, float d, const char* name) {
     CPhysPlane* plane = m_world->CreatePlane(nx, ny, nz, d, nullptr);
     plane->SetMass(0.0f, 0.0f);

@@ -4,22 +4,10 @@
 #include <cstring>
 #include <set>
 
-#include "physics/GameLikeWorld.h"
-#include "physics/PhysInvariants.h"
+#include "physics/ScenarioSteps.h"
 
 namespace physics_test {
 namespace {
-
-void StepChecked(GameLikeWorld& scene, int steps = 1) {
-  for (int i = 0; i < steps; ++i) {
-    const WorldSnapshot before = SnapshotBeforeStep(scene.World());
-    scene.Step();
-    ExpectWorldInvariants(scene.World(), before);
-    if (::testing::Test::HasFailure()) FAIL() << "after step " << scene.StepsTaken();
-  }
-}
-
-int StepsFor(float seconds) { return static_cast<int>(seconds / kStep); }
 
 float DepthIntoGround(const CPhysSphere& s) { return s.m_radius - s.m_pPosition->y; }
 
