@@ -58,8 +58,8 @@ void GiveMotion(const CPtrArrayEx& list, const CVector4& velocity, const CVector
 CPhysBody* CPhysWorld::MakeCompound(CPtrArrayEx& bodies) {
   if (bodies.m_nCount == 0) return nullptr;
   const std::int32_t group = m_groupCounter++;
-  CVector4 lo(FLT_MAX, FLT_MAX, FLT_MAX, 0.0f);
-  CVector4 hi(-FLT_MAX, -FLT_MAX, -FLT_MAX, 0.0f);
+  CVector4 lo{FLT_MAX, FLT_MAX, FLT_MAX, 0.0f};
+  CVector4 hi{-FLT_MAX, -FLT_MAX, -FLT_MAX, 0.0f};
   for (std::uint16_t i = 0; i < bodies.m_nCount; ++i) {
     CPhysBody* body = BodyOf(bodies, i);
     body->m_flags |= PHYS_COMPOUND;
@@ -72,7 +72,7 @@ CPhysBody* CPhysWorld::MakeCompound(CPtrArrayEx& bodies) {
     if (p.y > hi.y) hi.y = p.y;
     if (p.z > hi.z) hi.z = p.z;
   }
-  const CVector4 centre((lo.x + hi.x) / 2.0f, (lo.y + hi.y) / 2.0f, (lo.z + hi.z) / 2.0f, 0.0f);
+  const CVector4 centre{(lo.x + hi.x) / 2.0f, (lo.y + hi.y) / 2.0f, (lo.z + hi.z) / 2.0f, 0.0f};
 
   // The nearest body to the centre; the earlier one on equal distances. Starting from the
   // first body keeps a root even when no distance compares (positions that are not numbers).
@@ -94,7 +94,7 @@ CPhysBody* CPhysWorld::MakeCompound(CPtrArrayEx& bodies) {
     MatrixToQuat(root->m_orientation, *root->m_pMatrix);
     QuatNormalize(root->m_orientation);
     root->m_flags &= ~PHYS_COMPOUND_MEMBER;
-    root->SetOwnCentre(CVector4(0.0f, 0.0f, 0.0f, 0.0f));
+    root->SetOwnCentre(CVector4{0.0f, 0.0f, 0.0f, 0.0f});
   }
   float extent = hi.x - lo.x;
   if (hi.y - lo.y > extent) extent = hi.y - lo.y;

@@ -177,7 +177,7 @@ TEST_F(PhysCompound, MembersFollowTheRootsPoseRigidly) {
     }
   }
   EXPECT_NEAR(a->m_pPosition->Distance(*c->m_pPosition),
-              CVector4(8.0f, 3.0f, 1.0f, 0.0f).Length(), 1e-5f);
+              CVector4{8.0f, 3.0f, 1.0f, 0.0f}.Length(), 1e-5f);
 }
 
 TEST_F(PhysCompound, DestroyingAMemberRegluesTheRestAndItsOwnSubtree) {
