@@ -176,8 +176,8 @@ TEST_F(PhysCompound, MembersFollowTheRootsPoseRigidly) {
       EXPECT_NEAR(member->m_pMatrix->Row(r).Distance(turn.Row(r)), 0.0f, 1e-6f);
     }
   }
-  EXPECT_NEAR(a->m_pPosition->Distance(*c->m_pPosition),
-              CVector4{8.0f, 3.0f, 1.0f, 0.0f}.Length(), 1e-5f);
+  const CVector4 offset{8.0f, 3.0f, 1.0f, 0.0f};
+  EXPECT_NEAR(a->m_pPosition->Distance(*c->m_pPosition), offset.Length(), 1e-5f);
 }
 
 TEST_F(PhysCompound, DestroyingAMemberRegluesTheRestAndItsOwnSubtree) {
