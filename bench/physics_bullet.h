@@ -1,0 +1,159 @@
+// Bullet's side of the benchmark (the float build): the dynamic AABB tree broadphase, the
+// sequential-impulse solver with our iteration count and slop, our rest thresholds, the scalar
+// inertia of the brick rule on every axis, and cube meshes as GImpact triangle meshes, Bullet's
+// moving triangle-mesh shape.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
+#include <BulletCollision/Gimpact/btGImpactShape.h>
+
+#include <memory>
+#include <vector>
+
+#include "physics_peers.h"
+#include "physics_scenes.h"
+
+namespace physics_bench {
+
+class BulletScene {
+ public:
+  static constexpr const char* kEngine = "bullet";
+
+  explicit BulletScene(const SceneSpec& scene)
+      : m_dispatcher(&m_configuration),
+        m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration),
+        m_mesh(kMeshEdge),
+        m_meshIndices(m_mesh.indices.begin(), m_mesh.indices.end()),
+        m_meshArrays(static_cast<int>(m_mesh.TriangleCount()), m_meshIndices.data(),
+                     3 * sizeof(int), static_cast<int>(m_mesh.VertexCount()),
+                     m_mesh.vertices.data(), 3 * sizeof(float)) {
+    btGImpactCollisionAlgorithm::registerAlgorithm(&m_dispatcher);
+    m_world.setGravity(btVector3(0, kGravityY, 0));
+    btContactSolverInfo& info = m_world.getSolverInfo();
+    info.m_numIterations = kSolverIterations;
+    info.m_linearSlop = kPenetrationSlop;
+    // Bullet keeps the rest time a body needs before it sleeps in a library-wide variable.
+    gDeactivationTime = kPeerRestTime;
+    for (const PlaneSpec& plane : kFieldPlanes) {
+      auto shape = std::make_unique<btStaticPlaneShape>(btVector3(plane.nx, plane.ny, plane.nz),
+                                                        plane.d);
+      AddRigidBody(std::move(shape), 0.0f, btVector3(0, 0, 0), btTransform::getIdentity(),
+                   plane.surface);
+    }
+    m_balls.reserve(scene.bodies.size());
+    for (const BodySpec& body : scene.bodies) AddBody(body);
+  }
+
+  ~BulletScene() {
+    for (const auto& body : m_rigidBodies) m_world.removeRigidBody(body.get());
+  }
+  BulletScene(const BulletScene&) = delete;
+  BulletScene& operator=(const BulletScene&) = delete;
+
+  void Step() {
+    m_world.stepSimulation(kStepSeconds, 0);
+    ReflectBalls();
+    for (Ball& ball : m_balls) Steer(ball);
+  }
+
+  int Bodies() const { return static_cast<int>(m_bodies.size()); }
+
+  int AwakeBodies() const {
+    int awake = 0;
+    for (const btRigidBody* body : m_bodies) awake += body->isActive() ? 1 : 0;
+    return awake;
+  }
+
+ private:
+  struct Ball {
+    btRigidBody* body;
+    BallHeading heading;
+  };
+
+  std::unique_ptr<btCollisionShape> CreateShape(const BodySpec& spec) {
+    const float half = 0.5f * spec.size;
+    switch (spec.shape) {
+      case Shape::kSphere: return std::make_unique<btSphereShape>(half);
+      case Shape::kBox: return std::make_unique<btBoxShape>(btVector3(half, half, half));
+      case Shape::kMesh: {
+        auto mesh = std::make_unique<btGImpactMeshShape>(&m_meshArrays);
+        mesh->updateBound();
+        return mesh;
+      }
+    }
+    return nullptr;
+  }
+
+  btRigidBody* AddRigidBody(std::unique_ptr<btCollisionShape> shape, float mass,
+                            const btVector3& inertia, const btTransform& pose, Surface surface) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+    info.m_startWorldTransform = pose;
+    const PeerSurface coefficients = PeerSurfaceOf(surface);
+    info.m_friction = coefficients.friction;
+    info.m_restitution = coefficients.restitution;
+    info.m_linearSleepingThreshold = kPeerLinearRest;
+    info.m_angularSleepingThreshold = kPeerAngularRest;
+    m_rigidBodies.push_back(std::make_unique<btRigidBody>(info));
+    m_shapes.push_back(std::move(shape));
+    btRigidBody* body = m_rigidBodies.back().get();
+    m_world.addRigidBody(body);
+    return body;
+  }
+
+  void AddBody(const BodySpec& spec) {
+    float rotation[3][3];
+    PeerRotation(spec, rotation);
+    btTransform pose(btMatrix3x3(rotation[0][0], rotation[0][1], rotation[0][2], rotation[1][0],
+                                 rotation[1][1], rotation[1][2], rotation[2][0], rotation[2][1],
+                                 rotation[2][2]),
+                     btVector3(spec.position[0], spec.position[1], spec.position[2]));
+    btRigidBody* body = AddRigidBody(CreateShape(spec), spec.mass,
+                                     btVector3(spec.inertia, spec.inertia, spec.inertia), pose,
+                                     spec.ball ? Surface::kBall : Surface::kStone);
+    if (spec.ball) {
+      body->setActivationState(DISABLE_DEACTIVATION);
+      m_balls.push_back({body, spec.heading});
+      body->setUserPointer(&m_balls.back());
+    }
+    m_bodies.push_back(body);
+  }
+
+  // Mirrors each ball's heading in the normal of what it touches, as the game's ball does.
+  void ReflectBalls() {
+    for (int i = 0; i < m_dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold* manifold = m_dispatcher.getManifoldByIndexInternal(i);
+      if (manifold->getNumContacts() == 0) continue;
+      const btManifoldPoint& point = manifold->getContactPoint(0);
+      for (const btCollisionObject* object : {manifold->getBody0(), manifold->getBody1()}) {
+        auto* ball = static_cast<Ball*>(object->getUserPointer());
+        if (!ball) continue;
+        const btVector3& normal = point.m_normalWorldOnB;
+        const btVector3 toBall = object->getWorldTransform().getOrigin() -
+                                 point.getPositionWorldOnB();
+        ball->heading.Reflect(normal.x(), normal.z(), toBall.x(), toBall.z());
+      }
+    }
+  }
+
+  static void Steer(Ball& ball) {
+    const btVector3 v = ball.body->getLinearVelocity();
+    ball.body->setLinearVelocity(
+        btVector3(ball.heading.x * ball.heading.speed, v.y(), ball.heading.z * ball.heading.speed));
+  }
+
+  btDefaultCollisionConfiguration m_configuration;
+  btCollisionDispatcher m_dispatcher;
+  btDbvtBroadphase m_broadphase;
+  btSequentialImpulseConstraintSolver m_solver;
+  btDiscreteDynamicsWorld m_world;
+  CubeMesh m_mesh;
+  std::vector<int> m_meshIndices;
+  btTriangleIndexVertexArray m_meshArrays;
+  std::vector<std::unique_ptr<btCollisionShape>> m_shapes;
+  std::vector<std::unique_ptr<btRigidBody>> m_rigidBodies;  // the planes' too
+  std::vector<btRigidBody*> m_bodies;
+  std::vector<Ball> m_balls;  // reserved up front: the bodies point into it
+};
+
+}  // namespace physics_bench
