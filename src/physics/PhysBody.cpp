@@ -48,8 +48,9 @@ void UnlinkFromNeighbour(PhysPairLink* link, CPhysBody* neighbour) {
 }
 
 void CopyName(char (&to)[kPhysBodyNameSize], const char* from) {
-  std::strncpy(to, from, kPhysBodyNameMaxLength);
-  to[kPhysBodyNameMaxLength] = '\0';
+  const std::size_t length = strnlen(from, kPhysBodyNameMaxLength);
+  std::memcpy(to, from, length);
+  to[length] = '\0';
 }
 
 }  // namespace

@@ -222,12 +222,7 @@ std::int32_t ContactBoxBox(CPhysWorld& world, CPhysBody* a, CPhysBody* b, PhysCo
   }
 
   for (int i = 0; i < contact.count; ++i) {
-    out[i].point = contact.point[i];
-    out[i].normal = -normal;
-    out[i].depth = contact.depth[i];
-    out[i].pBody1 = a;
-    out[i].pBody2 = b;
-    world.RegisterContact(&out[i]);
+    world.WriteContact(out[i], contact.point[i], -normal, contact.depth[i], a, b);
   }
   return contact.count;
 }

@@ -88,13 +88,7 @@ std::int32_t ContactBoxPlane(CPhysWorld& world, CPhysBody* box, CPhysBody* plane
   std::int32_t written = 0;
   for (int i = 0; i < corners.count && written < maximum; ++i) {
     if (skipSecond && i == 1) continue;
-    PhysContact& contact = out[written++];
-    contact.point = corners.point[i];
-    contact.normal = n;
-    contact.depth = corners.depth[i];
-    contact.pBody1 = plane;
-    contact.pBody2 = box;
-    world.RegisterContact(&contact);
+    world.WriteContact(out[written++], corners.point[i], n, corners.depth[i], plane, box);
   }
   return written;
 }
@@ -127,20 +121,15 @@ std::int32_t ContactSphereBox(CPhysWorld& world, CPhysBody* box, CPhysBody* sphe
     CVector4 w = delta - frame.TransformNormal(t);
     const float depth = r - w.Length();
     if (depth < 0.0f) return 0;
-    out->point = centre + w;
-    out->normal = w.Normalize();
-    out->depth = depth;
+    const CVector4 point = centre + w;
+    world.WriteContact(*out, point, w.Normalize(), depth, sphere, box);
   } else {
     int m = 0;
     for (int i = 1; i < 3; ++i) {
       if (h[i] - std::fabs(t.Component(i)) < h[m] - std::fabs(t.Component(m))) m = i;
     }
-    out->point = centre;
-    out->normal = t.Component(m) > 0.0f ? frame.Row(m) : -frame.Row(m);
-    out->depth = (h[m] - std::fabs(t.Component(m))) + r;
+    world.WriteContact(*out, centre, t.Component(m) > 0.0f ? frame.Row(m) : -frame.Row(m),
+                       (h[m] - std::fabs(t.Component(m))) + r, sphere, box);
   }
-  out->pBody1 = sphere;
-  out->pBody2 = box;
-  world.RegisterContact(out);
   return 1;
 }

@@ -123,11 +123,6 @@ std::int32_t ContactBoxCylinder(CPhysWorld& world, CPhysBody* cylinder, CPhysBod
     point = extreme();
   }
 
-  out->point = point;
-  out->normal = -n;
-  out->depth = axes.Depth();
-  out->pBody1 = box;
-  out->pBody2 = cylinder;
-  world.RegisterContact(out);
+  world.WriteContact(*out, point, -n, axes.Depth(), box, cylinder);
   return 1;
 }

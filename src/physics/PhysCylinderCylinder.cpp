@@ -190,12 +190,7 @@ std::int32_t ContactCylinderCylinder(CPhysWorld& world, CPhysBody* bodyA, CPhysB
   }
 
   for (int i = 0; i < count; ++i) {
-    out[i].point = points[i];
-    out[i].normal = -n;
-    out[i].depth = depths[i];
-    out[i].pBody1 = bodyB;
-    out[i].pBody2 = bodyA;
-    world.RegisterContact(&out[i]);
+    world.WriteContact(out[i], points[i], -n, depths[i], bodyB, bodyA);
   }
   return count;
 }

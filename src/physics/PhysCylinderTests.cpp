@@ -34,13 +34,7 @@ std::int32_t ContactCylinderPlane(CPhysWorld& world, CPhysBody* cylinder, CPhysB
 
   std::int32_t written = 0;
   auto write = [&](const CVector4& point, float depth) {
-    PhysContact& c = out[written++];
-    c.point = point;
-    c.normal = n;
-    c.depth = depth;
-    c.pBody1 = plane;
-    c.pBody2 = cylinder;
-    world.RegisterContact(&c);
+    world.WriteContact(out[written++], point, n, depth, plane, cylinder);
     return written == maximum;
   };
 
@@ -110,11 +104,6 @@ std::int32_t ContactSphereCylinder(CPhysWorld& world, CPhysBody* cylinder, CPhys
   }
 
   const CVector4 normal = axes.Normal();
-  out->normal = -normal;
-  out->depth = axes.Depth();
-  out->point = s - normal * rs;
-  out->pBody1 = sphere;
-  out->pBody2 = cylinder;
-  world.RegisterContact(out);
+  world.WriteContact(*out, s - normal * rs, -normal, axes.Depth(), sphere, cylinder);
   return 1;
 }

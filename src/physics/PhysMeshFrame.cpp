@@ -18,13 +18,8 @@ std::int32_t WriteDeepestTwo(CPhysWorld& world, const PhysDeepestTwo& kept, CPhy
   const CMatrix4& m = *frame->m_pMatrix;
   std::int32_t written = 0;
   auto write = [&](const PhysMeshRecord& r) {
-    PhysContact& c = out[written++];
-    c.point = m.TransformNormal(r.point) + *frame->m_pPosition;
-    c.normal = m.TransformNormal(r.normal);
-    c.depth = r.depth;
-    c.pBody1 = body1;
-    c.pBody2 = body2;
-    world.RegisterContact(&c);
+    world.WriteContact(out[written++], m.TransformNormal(r.point) + *frame->m_pPosition,
+                       m.TransformNormal(r.normal), r.depth, body1, body2);
   };
   if (kept.deepest.depth == 0.0f) return 0;
   write(kept.deepest);

@@ -105,13 +105,9 @@ std::int32_t ContactMeshPlane(CPhysWorld& world, CPhysBody* body, CPhysBody* pla
   std::int32_t written = 0;
   for (const PenetratingVertex& v : {deepest, second}) {
     if (v.index < 0 || (written == 1 && world.m_maxContactsPerTest == 1)) break;
-    PhysContact& c = out[written++];
-    c.point = frame.TransformNormal(mesh.m_pVertices[v.index]) + *body->m_pPosition;
-    c.normal = n;
-    c.depth = v.depth;
-    c.pBody1 = plane;
-    c.pBody2 = body;
-    world.RegisterContact(&c);
+    world.WriteContact(out[written++],
+                       frame.TransformNormal(mesh.m_pVertices[v.index]) + *body->m_pPosition, n,
+                       v.depth, plane, body);
   }
   return written;
 }
@@ -137,11 +133,7 @@ std::int32_t ContactMeshSphere(CPhysWorld& world, CPhysBody* body, CPhysBody* sp
   if (normal.Dot(c) > 0.0f) normal = -normal;
 
   const CMatrix4& frame = *body->m_pMatrix;
-  out->point = frame.TransformNormal(point) + *body->m_pPosition;
-  out->normal = frame.TransformNormal(normal);
-  out->depth = best;
-  out->pBody1 = sphere;
-  out->pBody2 = body;
-  world.RegisterContact(out);
+  world.WriteContact(*out, frame.TransformNormal(point) + *body->m_pPosition,
+                     frame.TransformNormal(normal), best, sphere, body);
   return 1;
 }

@@ -1,21 +1,9 @@
-// Contact tests of spheres against spheres and planes, and the registration every pair test
-// performs for each record it writes.
+// Contact tests of spheres against spheres and planes.
 #include <cmath>
 
 #include "physics/PhysPlane.h"
 #include "physics/PhysSphere.h"
 #include "physics/PhysWorld.h"
-
-void CPhysWorld::RegisterContact(PhysContact* contact) {
-  CPtrArrayEx& ids2 = contact->pBody2->m_pContactIds;
-  CPtrArrayEx& ids1 = contact->pBody1->m_pContactIds;
-  contact->idIndex2 = ids2.m_nCount;
-  contact->idIndex1 = ids1.m_nCount;
-  auto* id = new std::uint32_t(m_contactCount);
-  ids2.Add(id);
-  ids1.Add(id);
-  ++m_contactCount;
-}
 
 std::int32_t CPhysWorld::ContactSphereSphere(CPhysBody* a, CPhysBody* b, PhysContact* out) {
   const float ra = static_cast<CPhysSphere*>(a)->m_radius;
@@ -26,17 +14,11 @@ std::int32_t CPhysWorld::ContactSphereSphere(CPhysBody* a, CPhysBody* b, PhysCon
   const float reach = ra + rb;
   if (dist != 0.0f && dist >= reach) return 0;
   if (dist != 0.0f) {
-    out->normal = delta * (1.0f / dist);
-    out->depth = reach - dist;
-    out->point = pa + out->normal * ((rb - ra - dist) / 2.0f);
+    const CVector4 normal = delta * (1.0f / dist);
+    WriteContact(*out, pa + normal * ((rb - ra - dist) / 2.0f), normal, reach - dist, b, a);
   } else {
-    out->normal.Set(0.0f, 1.0f, 0.0f, 0.0f);
-    out->depth = reach;
-    out->point = pa;
+    WriteContact(*out, pa, {0.0f, 1.0f, 0.0f, 0.0f}, reach, b, a);
   }
-  out->pBody1 = b;
-  out->pBody2 = a;
-  RegisterContact(out);
   return 1;
 }
 
@@ -47,11 +29,6 @@ std::int32_t CPhysWorld::ContactSpherePlane(CPhysBody* sphere, CPhysBody* plane,
   const CVector4& p = *sphere->m_pPosition;
   const float depth = n.w - n.Dot(p) + r;
   if (depth <= 0.0f) return 0;
-  out->point = p - n * r;
-  out->normal = n;
-  out->depth = depth;
-  out->pBody1 = plane;
-  out->pBody2 = sphere;
-  RegisterContact(out);
+  WriteContact(*out, p - n * r, n, depth, plane, sphere);
   return 1;
 }

@@ -77,8 +77,10 @@ class CPhysWorld {
   // Pair tests: write contacts from out on, register them, return how many.
   std::int32_t ContactSphereSphere(CPhysBody* a, CPhysBody* b, PhysContact* out);
   std::int32_t ContactSpherePlane(CPhysBody* sphere, CPhysBody* plane, PhysContact* out);
-  // Enters a record a test has just filled into both bodies' id lists and the count.
-  void RegisterContact(PhysContact* contact);
+  // Fills the record out with a contact a test has found and enters it into both bodies'
+  // id lists and the count.
+  void WriteContact(PhysContact& out, const CVector4& point, const CVector4& normal, float depth,
+                    CPhysBody* body1, CPhysBody* body2);
 
   // Grid cell (i, j, k); indices below the cells per axis.
   CPhysGridCell* CellAt(std::uint32_t i, std::uint32_t j, std::uint32_t k) const;

@@ -1,47 +1,24 @@
 // A world laid out like the game's: its description, twelve materials after "Default", the
-// ground and five walls around a field 160 wide, an injected step clock, and a recorder of
+// ground and five walls around a field 160 wide, bricks and a ball, and a recorder of
 // material-pair callbacks. Header-only so that every scenario program can include it.
 #pragma once
 
-#include <cfloat>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "physics/GameWorldSetup.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysBox.h"
 #include "physics/PhysContact.h"
 #include "physics/PhysMaterial.h"
-#include "physics/PhysPlane.h"
 #include "physics/PhysSphere.h"
 #include "physics/PhysWorld.h"
-#include "platform/win32/win32.h"
 
 namespace physics_test {
 
-enum GameMaterial : std::int32_t {
-  kBall = 1, kStone, kWall, kGround, kOrder, kBullet, kUnDestroy, kExplosion, kBoard, kEnemy,
-  kLighting, kMeteor,
-};
-
 // The frame time of a 60 Hz frame in milliseconds, times 0.0005: one of its two sub-steps.
 inline constexpr float kStep = 16.0f * 0.0005f;
-
-inline PhysWorldDesc GameWorldDesc() {
-  PhysWorldDesc desc;
-  desc.gravity.Set(0.0f, -40.0f, 0.0f, 0.0f);
-  desc.maxContactsPerTest = 2;
-  desc.penetrationSlop = 0.2f;
-  desc.gridMin.Set(-10.0f, -10.0f, -10.0f, 0.0f);
-  desc.gridMax.Set(190.0f, 190.0f, 190.0f, 0.0f);
-  for (int axis = 0; axis < 3; ++axis) desc.cells[axis] = 10;
-  desc.maxIterations = 10;
-  desc.minIterations = 3;
-  desc.maxPeriod = 10;
-  desc.minPeriod = 3;
-  desc.wakeThreshold = 180.0f;
-  return desc;
-}
 
 // One recorded callback: the contact as the callback saw it.
 struct CallbackRecord {
@@ -54,45 +31,18 @@ struct CallbackRecord {
   CVector4 normal;
 };
 
-// The millisecond clock behind timeGetTime advances by a chosen amount at each reading, so
-// every step appears to take that long.
-class SteppedClock {
- public:
-  SteppedClock() {
-    win32::SetClockForTesting([this] { return m_now += m_advance; });
-  }
-  ~SteppedClock() { win32::SetClockForTesting({}); }
-  SteppedClock(const SteppedClock&) = delete;
-  SteppedClock& operator=(const SteppedClock&) = delete;
-
-  void SetStepMs(DWORD ms) { m_advance = ms; }
-
- private:
-  DWORD m_now = 1000;
-  DWORD m_advance = 1;
-};
-
 class GameLikeWorld {
  public:
   GameLikeWorld() : m_world(std::make_unique<CPhysWorld>(GameWorldDesc())) {
     s_current = this;
-    CPhysPlane* ground = AddPlane(0, 1, 0, 0, "Ground");
-    ground->m_grounded = 1;
-    const struct { const char* name; float friction, tangential, restitution; } materials[] = {
-        {"ball", FLT_MAX, 1.0f, 0.0f}, {"Stone", 10.0f, 0.15f, 0.1f}, {"Wall", 0, 0, 0},
-        {"Ground", 10.0f, 0.15f, 0.1f}, {"Order", 10.0f, 0.15f, 0.1f},
-        {"Bullet", 10.0f, 0.15f, 0.1f}, {"UnDestroy", 0, 0, 0}, {"Explosion", 0, 0, 0},
-        {"Board", 0, 0, 0}, {"Enemy", 10.0f, 0.15f, 0.1f}, {"Lighting", 0, 0, 0},
-        {"Meteor", 0, 0, 0}};
-    for (const auto& m : materials) {
-      m_world->CreateMaterial(m.friction, m.tangential, m.restitution, m.name);
+    CreateGameMaterials(*m_world);
+    const struct { float nx, ny, nz, d; GameMaterial material; const char* name; } planes[] = {
+        {0, 1, 0, 0, kGround, "Ground"},      {1, 0, 0, 0, kWall, "WallLeft"},
+        {0, 0, 1, 0, kWall, "WallBuck"},      {0, 0, -1, -180, kWall, "WallFront"},
+        {-1, 0, 0, -160, kWall, "WallRight"}, {0, -1, 0, -160, kWall, "WallUp"}};
+    for (const auto& p : planes) {
+      AddFieldPlane(*m_world, p.nx, p.ny, p.nz, p.d, p.material, p.name);
     }
-    ground->SetMaterial(kGround);
-    AddPlane(1, 0, 0, 0, "WallLeft")->SetMaterial(kWall);
-    AddPlane(0, 0, 1, 0, "WallBuck")->SetMaterial(kWall);
-    AddPlane(0, 0, -1, -180, "WallFront")->SetMaterial(kWall);
-    AddPlane(-1, 0, 0, -160, "WallRight")->SetMaterial(kWall);
-    AddPlane(0, -1, 0, -160, "WallUp")->SetMaterial(kWall);
   }
   ~GameLikeWorld() { s_current = nullptr; }
 
@@ -103,30 +53,23 @@ class GameLikeWorld {
   // A resting body like a brick: sleeps, feels gravity, the game's brick thresholds.
   CPhysSphere* AddBrickSphere(float x, float y, float z, float radius, bool asleep,
                               GameMaterial material = kStone) {
-    PhysBodyDesc desc = BrickDesc(x, y, z, asleep, material);
+    PhysBodyDesc desc = GameBrickDesc(x, y, z, material);
+    desc.isAsleep = asleep ? 1 : 0;
     return m_world->CreateSphere(radius, &desc);
   }
 
   // The same brick as a box of the given full sizes.
   CPhysBox* AddBrickBox(float x, float y, float z, float sizeX, float sizeY, float sizeZ) {
-    PhysBodyDesc desc = BrickDesc(x, y, z, false, kStone);
+    PhysBodyDesc desc = GameBrickDesc(x, y, z);
     std::strcpy(desc.name, "BrickBox");
     return m_world->CreateBox(sizeX, sizeY, sizeZ, &desc);
   }
 
   // A ball like the game's: tracked, light, driven by a force callback along a direction.
   CPhysSphere* AddBall(float x, float z, float dirX, float dirZ, float speed) {
-    PhysBodyDesc desc;
-    desc.position.Set(x, 3.0f, z, 0.0f);
-    desc.mass = 0.01f;
-    desc.inertia = 0.01f;
-    desc.flags = PHYS_GRAVITY | PHYS_TRACKED;
-    desc.material = kBall;
-    std::strcpy(desc.name, "ball");
+    PhysBodyDesc desc = GameBallDesc(x, 3.0f, z);
     CPhysSphere* ball = m_world->CreateSphere(3.0f, &desc);
-    ball->m_group = 5000000;
-    ball->m_pForceCallback = &GameLikeWorld::BallForce;
-    ball->m_pIntegrator = &CPhysBody::IntegrateFixedGravity;
+    MakeGameBall(*ball, &GameLikeWorld::BallForce);
     m_ball = ball;
     m_ballDirection.Set(dirX, 0.0f, dirZ, 0.0f);
     m_ballSpeed = speed;
@@ -147,26 +90,6 @@ class GameLikeWorld {
   const CVector4& BallDirection() const { return m_ballDirection; }
 
  private:
-  static PhysBodyDesc BrickDesc(float x, float y, float z, bool asleep, GameMaterial material) {
-    PhysBodyDesc desc;
-    desc.position.Set(x, y, z, 0.0f);
-    desc.flags = PHYS_GRAVITY | PHYS_CAN_SLEEP;
-    desc.sleepTime = 0.7f;
-    desc.angularRest = 0.1f;
-    desc.positionRest = 0.2f;
-    desc.isAsleep = asleep ? 1 : 0;
-    desc.material = material;
-    std::strcpy(desc.name, "Brick");
-    return desc;
-  }
-
-  CPhysPlane* AddPlane(float nx, float ny, float nz, float d, const char* name) {
-    CPhysPlane* plane = m_world->CreatePlane(nx, ny, nz, d, nullptr);
-    plane->SetMass(0.0f, 0.0f);
-    std::strcpy(plane->m_name, name);
-    return plane;
-  }
-
   static void BallForce(CPhysBody* body) {
     GameLikeWorld& self = *s_current;
     body->m_velocity.x = self.m_ballDirection.x * self.m_ballSpeed;

@@ -5,18 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "physics/ContactChecks.h"
 #include "physics/PhysBox.h"
 #include "physics/PhysCylinderTests.h"
 #include "physics/ShapeTestWorld.h"
 
 namespace physics_test {
 namespace {
-
-constexpr float kTol = 1e-4f;
-
-CMatrix4 Axes(const CVector4& x, const CVector4& y, const CVector4& z) {
-  return CMatrix4::FromRows(x, y, z, V(0, 0, 0));
-}
 
 // The cylinder's axis tilted from upright by angle about world z.
 CMatrix4 TiltedAboutZ(float degrees) {
@@ -26,33 +21,6 @@ CMatrix4 TiltedAboutZ(float degrees) {
 }
 
 const CMatrix4 kAxisAlongX = Axes(V(0, 1, 0), V(1, 0, 0), V(0, 0, -1));
-
-struct Expected {
-  CVector4 point;
-  float depth;
-};
-
-void ExpectRecords(const PhysContact* first, std::int32_t written,
-                   const std::vector<Expected>& expected, const CVector4& normal,
-                   const CPhysBody* body1, const CPhysBody* body2) {
-  ASSERT_EQ(written, static_cast<std::int32_t>(expected.size()));
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(::testing::Message() << "record " << i);
-    const PhysContact& c = first[i];
-    EXPECT_NEAR(c.point.x, expected[i].point.x, kTol);
-    EXPECT_NEAR(c.point.y, expected[i].point.y, kTol);
-    EXPECT_NEAR(c.point.z, expected[i].point.z, kTol);
-    EXPECT_NEAR(c.depth, expected[i].depth, kTol);
-    EXPECT_NEAR(c.normal.x, normal.x, kTol);
-    EXPECT_NEAR(c.normal.y, normal.y, kTol);
-    EXPECT_NEAR(c.normal.z, normal.z, kTol);
-    EXPECT_EQ(c.pBody1, body1);
-    EXPECT_EQ(c.pBody2, body2);
-    ASSERT_LT(c.idIndex1, body1->m_pContactIds.m_nCount);
-    EXPECT_EQ(body1->m_pContactIds.m_ppItems[c.idIndex1],
-              body2->m_pContactIds.m_ppItems[c.idIndex2]);
-  }
-}
 
 TEST(PhysCylinder, ConstructionAndBoundsFollowTheAxis) {
   ShapeTestWorld scene;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "physics/ContactChecks.h"
 #include "physics/MeshFixtures.h"
 #include "physics/PhysBox.h"
 #include "physics/PhysCylinder.h"
@@ -13,18 +14,9 @@
 namespace physics_test {
 namespace {
 
-constexpr float kTol = 1e-4f;
-
 CPhysMesh* NewMesh(const MeshArrays& m) {
   return new CPhysMesh(m.VertexCount(), m.vertices.data(), m.TriangleCount(), m.indices.data(),
                        nullptr);
-}
-
-void ExpectNear(const CVector4& actual, const CVector4& expected, const char* what) {
-  SCOPED_TRACE(what);
-  EXPECT_NEAR(actual.x, expected.x, kTol);
-  EXPECT_NEAR(actual.y, expected.y, kTol);
-  EXPECT_NEAR(actual.z, expected.z, kTol);
 }
 
 TEST(PhysMesh, CubeOf36VerticesKeepsEightAndRelinksTriangles) {

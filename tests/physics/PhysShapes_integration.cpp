@@ -1,8 +1,6 @@
 // Boxes and meshes in whole scenes on the game-like world, under the invariant checker.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "physics/MeshFixtures.h"
 #include "physics/PhysBox.h"
 #include "physics/PhysMesh.h"
@@ -11,20 +9,9 @@
 namespace physics_test {
 namespace {
 
-PhysBodyDesc BrickDesc(float x, float y, float z) {
-  PhysBodyDesc desc;
-  desc.position.Set(x, y, z, 0.0f);
-  desc.flags = PHYS_GRAVITY | PHYS_CAN_SLEEP;
-  desc.sleepTime = 0.7f;
-  desc.angularRest = 0.1f;
-  desc.positionRest = 0.2f;
-  desc.material = kStone;
-  std::strcpy(desc.name, "Brick");
-  return desc;
-}
-
+// A brick box 10 wide, 6 high and 10 deep.
 CPhysBox* AddBrickBox(GameLikeWorld& scene, float x, float y, float z) {
-  PhysBodyDesc desc = BrickDesc(x, y, z);
+  PhysBodyDesc desc = GameBrickDesc(x, y, z);
   return scene.World().CreateBox(10.0f, 6.0f, 10.0f, &desc);
 }
 
@@ -88,7 +75,7 @@ TEST(PhysShapesScenario, CubeMeshLandsSleepsAndIsStruckByASphere) {
   GameLikeWorld scene;
   scene.RecordPair(kBall, kStone, false);
   const MeshArrays cube = CubeMesh(3.0f);
-  PhysBodyDesc desc = BrickDesc(60.0f, 10.0f, 100.0f);
+  PhysBodyDesc desc = GameBrickDesc(60.0f, 10.0f, 100.0f);
   CPhysMesh* mesh = scene.World().CreateMesh(cube.VertexCount(), cube.vertices.data(),
                                              cube.TriangleCount(), cube.indices.data(), &desc);
   ASSERT_TRUE(StepUntilAsleep(scene, {mesh}, 20.0f));

@@ -15,6 +15,11 @@ namespace physics_test {
 
 inline CVector4 V(float x, float y, float z) { return {x, y, z, 0.0f}; }
 
+// A rotation given by its three axes, the rows of the matrix.
+inline CMatrix4 Axes(const CVector4& x, const CVector4& y, const CVector4& z) {
+  return CMatrix4::FromRows(x, y, z, V(0, 0, 0));
+}
+
 inline CMatrix4 RotationAbout(float ax, float ay, float az, float angle) {
   CMatrix4 m;
   AxisAngleToMatrix(m, ax, ay, az, angle);
