@@ -34,6 +34,20 @@ void RequestCompatibilityContext() {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+// Without a window manager nobody honours the full-screen request, so the window is
+// first made to cover its display itself.
+void CoverDisplay(SDL_Window* sdl) {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl), &bounds) != 0) return;
+  SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
+  SDL_SetWindowSize(sdl, bounds.w, bounds.h);
+}
+
+void RestoreWindowedGeometry(const Window& window) {
+  SDL_SetWindowSize(window.sdl, window.windowedWidth, window.windowedHeight);
+  SDL_SetWindowPosition(window.sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 }  // namespace
 
 HWND CreateGameWindow(std::string_view titleUtf8, int width, int height) {
@@ -69,12 +83,12 @@ void DestroyGameWindow(HWND window) {
 bool SetWindowFullScreen(HWND window, bool fullScreen) {
   if (!window) return false;
   if (fullScreen == IsWindowFullScreen(window)) return true;
-  if (SDL_SetWindowFullscreen(window->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    ReportSdlFailure("full-screen switch");
-    return false;
-  }
-  if (!fullScreen) SDL_SetWindowSize(window->sdl, window->windowedWidth, window->windowedHeight);
-  return true;
+  if (fullScreen) CoverDisplay(window->sdl);
+  const bool switched =
+      SDL_SetWindowFullscreen(window->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (!switched) ReportSdlFailure("full-screen switch");
+  if (!IsWindowFullScreen(window)) RestoreWindowedGeometry(*window);
+  return switched;
 }
 
 bool IsWindowFullScreen(HWND window) {

@@ -4,15 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "platform/d3d8/d3d8.h"
+#include "platform/d3d8/loaded_modules.h"
 #include "platform/win32/window.h"
 
 namespace d3d8_test {
@@ -50,20 +47,6 @@ inline bool Near(D3DCOLOR actual, D3DCOLOR expected, int tolerance) {
     if (std::abs(Channel(actual, c) - Channel(expected, c)) > tolerance) return false;
   }
   return true;
-}
-
-// Mesa leaves allocations behind that only its own modules point to, and unloads those
-// modules when the last context goes. Keeping every loaded module loaded lets the leak
-// checker see those allocations as reachable and report only leaks of ours.
-inline void KeepLoadedModulesLoaded() {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    const size_t path = line.find('/');
-    if (path != std::string::npos && line.find(".so", path) != std::string::npos) {
-      dlopen(line.c_str() + path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-  }
 }
 
 class DeviceTest : public ::testing::Test {

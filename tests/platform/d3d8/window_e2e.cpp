@@ -1,0 +1,230 @@
+// The game window as a person sees it: the probe draws the window pattern through the
+// Direct3D layer under an X server of our own whose screen is not 4:3, and a screenshot
+// of the whole screen is checked pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/d3d8/child_process.h"
+#include "platform/d3d8/window_pattern.h"
+
+namespace d3d8_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kRootWhite = 0xFFFFFFFF;
+
+// A screenshot as 0xFFRRGGBB, row 0 at the top.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// A binary PPM with 8-bit channels, as ImageMagick writes it; empty when it is not one.
+Image ParsePpm(const std::string& data) {
+  Image image;
+  int maxValue = 0;
+  int headerLength = 0;
+  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &image.width, &image.height, &maxValue,
+                  &headerLength) != 3 ||
+      maxValue != 255 || image.width <= 0 || image.height <= 0) {
+    return {};
+  }
+  const size_t start = static_cast<size_t>(headerLength) + 1;
+  const size_t count = static_cast<size_t>(image.width) * image.height;
+  if (data.size() < start + count * 3) return {};
+  image.pixels.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const auto* rgb = reinterpret_cast<const uint8_t*>(data.data() + start + i * 3);
+    image.pixels[i] = 0xFF000000u | rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+  }
+  return image;
+}
+
+int Channel(uint32_t color, int c) { return static_cast<int>((color >> (8 * c)) & 0xFF); }
+
+// An Xvfb of 1280 x 720 with a white root window, on a display number it chooses itself.
+class XServer {
+ public:
+  // Stopped by SIGTERM so that it removes its lock file and socket.
+  ~XServer() {
+    server_.Signal(SIGTERM);
+    server_.Wait();
+  }
+
+  bool Start() {
+    const std::string screen =
+        std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    const std::vector<std::string> command = {
+        "Xvfb", "-displayfd", "1", "-screen", "0", screen, "-wr", "-nolisten", "tcp"};
+    if (!server_.Start(command, EnvironmentWith({}))) return false;
+    const auto number = server_.ReadLine(10s);
+    if (!number || number->empty()) return false;
+    display_ = ":" + *number;
+    return true;
+  }
+
+  // The environment of a program shown on this server: the real X11 video driver, and
+  // no session bus for libdbus to try to start.
+  std::vector<std::string> ClientEnvironment() const {
+    return EnvironmentWith({{"DISPLAY", display_},
+                            {"SDL_VIDEODRIVER", "x11"},
+                            {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+  }
+
+  Image Screenshot() const {
+    ChildProcess import;
+    const std::vector<std::string> command = {"import", "-window", "root", "-depth", "8", "ppm:-"};
+    if (!import.Start(command, ClientEnvironment())) return {};
+    const std::string data = import.ReadAll();
+    return import.Wait() == 0 ? ParsePpm(data) : Image{};
+  }
+
+ private:
+  ChildProcess server_;
+  std::string display_;
+};
+
+class RealWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server_.Start()) << "Xvfb does not start"; }
+
+  // Runs the probe with its arguments, takes a screenshot once it has presented, and
+  // expects it to shut down cleanly (a sanitizer report fails its exit status).
+  Image ShotOfProbe(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {ZR_WINDOW_PROBE};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess probe;
+    if (!probe.Start(command, server_.ClientEnvironment())) {
+      ADD_FAILURE() << "the probe does not start";
+      return {};
+    }
+    const auto line = probe.ReadLine(20s);
+    EXPECT_EQ(line.value_or("(nothing)"), "ready");
+    Image shot = line ? server_.Screenshot() : Image{};
+    probe.Signal(SIGTERM);
+    EXPECT_EQ(probe.Wait(), 0);
+    EXPECT_EQ(shot.width, kScreenWidth);
+    EXPECT_EQ(shot.height, kScreenHeight);
+    return shot;
+  }
+
+  XServer server_;
+};
+
+// The channel values (red, green, blue) a screen pixel may take, each within 1.
+struct ColourRange {
+  std::array<int, 3> low = {255, 255, 255};
+  std::array<int, 3> high = {0, 0, 0};
+};
+
+ColourRange RangeOf(std::initializer_list<uint32_t> colours) {
+  ColourRange range;
+  for (const uint32_t colour : colours) {
+    for (int c = 0; c < 3; ++c) {
+      range.low[c] = std::min(range.low[c], Channel(colour, 2 - c));
+      range.high[c] = std::max(range.high[c], Channel(colour, 2 - c));
+    }
+  }
+  return range;
+}
+
+bool Within(uint32_t colour, const ColourRange& range) {
+  for (int c = 0; c < 3; ++c) {
+    const int value = Channel(colour, 2 - c);
+    if (value < range.low[c] - 1 || value > range.high[c] + 1) return false;
+  }
+  return true;
+}
+
+// Every pixel of the screen against what it may be; the first few misses are listed.
+template <typename Expected>
+void ExpectScreen(const Image& shot, Expected expected) {
+  ASSERT_FALSE(shot.pixels.empty());
+  int wrong = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const ColourRange range = expected(x, y);
+      if (Within(shot.At(x, y), range)) continue;
+      if (wrong++ < 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << shot.At(x, y)
+                      << ", expected red " << std::dec << range.low[0] << ".." << range.high[0]
+                      << " green " << range.low[1] << ".." << range.high[1] << " blue "
+                      << range.low[2] << ".." << range.high[2];
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels differ";
+}
+
+// The 800 x 600 pattern unscaled in the middle of the white screen, every pixel exact.
+template <typename Shown>
+void ExpectWindowedPattern(const Image& shot, Shown shown) {
+  using window_pattern::kHeight;
+  using window_pattern::kWidth;
+  const int left = (kScreenWidth - kWidth) / 2;
+  const int top = (kScreenHeight - kHeight) / 2;
+  ExpectScreen(shot, [&](int x, int y) {
+    const bool inside = x >= left && x < left + kWidth && y >= top && y < top + kHeight;
+    return RangeOf({inside ? shown(window_pattern::PixelAt(x - left, y - top)) : kRootWhite});
+  });
+}
+
+uint32_t AsDrawn(D3DCOLOR colour) { return colour; }
+uint32_t AsInverted(D3DCOLOR colour) { return window_pattern::Inverted(colour); }
+
+TEST_F(RealWindowTest, WindowedShowsThePatternUnscaledAndCentred) {
+  ExpectWindowedPattern(ShotOfProbe({"windowed"}), AsDrawn);
+}
+
+TEST_F(RealWindowTest, GammaRampShowsInTheWindow) {
+  ExpectWindowedPattern(ShotOfProbe({"windowed", "--inverted-gamma"}), AsInverted);
+}
+
+TEST_F(RealWindowTest, LeavingFullScreenByResetRestoresTheWindow) {
+  ExpectWindowedPattern(ShotOfProbe({"fullscreen-then-windowed"}), AsDrawn);
+}
+
+// Full screen: the pattern scaled to the screen's height (800 x 600 becomes 960 x 720),
+// centred between black bars. A pixel of the image must lie within the colours of the
+// pattern pixels that a bilinear sample at its centre blends, so any error of scale,
+// offset or orientation shows while nearest and linear filtering both pass.
+TEST_F(RealWindowTest, FullScreenScalesToTheHeightBetweenBlackBars) {
+  using window_pattern::kHeight;
+  using window_pattern::kWidth;
+  const double scale = static_cast<double>(kScreenHeight) / kHeight;
+  const int shownWidth = kWidth * kScreenHeight / kHeight;
+  const int left = (kScreenWidth - shownWidth) / 2;
+  ExpectScreen(ShotOfProbe({"fullscreen"}), [&](int x, int y) {
+    if (x < left || x >= left + shownWidth) return RangeOf({kBlack});
+    // The first of the two texels the sample blends; clamping at the edges.
+    const auto first = [scale](int screen) {
+      return static_cast<int>(std::floor((screen + 0.5) / scale - 0.5));
+    };
+    const auto clampTo = [](int texel, int size) { return std::clamp(texel, 0, size - 1); };
+    const int u = first(x - left);
+    const int v = first(y);
+    const int x0 = clampTo(u, kWidth), x1 = clampTo(u + 1, kWidth);
+    const int y0 = clampTo(v, kHeight), y1 = clampTo(v + 1, kHeight);
+    return RangeOf({window_pattern::PixelAt(x0, y0), window_pattern::PixelAt(x1, y0),
+                    window_pattern::PixelAt(x0, y1), window_pattern::PixelAt(x1, y1)});
+  });
+}
+
+}  // namespace
+}  // namespace d3d8_test
