@@ -42,7 +42,7 @@ class BulletScene {
                    plane.surface);
     }
     m_balls.reserve(scene.bodies.size());
-    for (const BodySpec& body : scene.bodies) AddBody(body);
+    for (const BodyPlan& body : scene.bodies) AddBody(body);
   }
 
   ~BulletScene() {
@@ -71,9 +71,9 @@ class BulletScene {
     BallHeading heading;
   };
 
-  std::unique_ptr<btCollisionShape> CreateShape(const BodySpec& spec) {
-    const float half = 0.5f * spec.size;
-    switch (spec.shape) {
+  std::unique_ptr<btCollisionShape> CreateShape(const BodyPlan& plan) {
+    const float half = 0.5f * plan.size;
+    switch (plan.shape) {
       case Shape::kSphere: return std::make_unique<btSphereShape>(half);
       case Shape::kBox: return std::make_unique<btBoxShape>(btVector3(half, half, half));
       case Shape::kMesh: {
@@ -101,19 +101,19 @@ class BulletScene {
     return body;
   }
 
-  void AddBody(const BodySpec& spec) {
+  void AddBody(const BodyPlan& plan) {
     float rotation[3][3];
-    PeerRotation(spec, rotation);
+    PeerRotation(plan, rotation);
     btTransform pose(btMatrix3x3(rotation[0][0], rotation[0][1], rotation[0][2], rotation[1][0],
                                  rotation[1][1], rotation[1][2], rotation[2][0], rotation[2][1],
                                  rotation[2][2]),
-                     btVector3(spec.position[0], spec.position[1], spec.position[2]));
-    btRigidBody* body = AddRigidBody(CreateShape(spec), spec.mass,
-                                     btVector3(spec.inertia, spec.inertia, spec.inertia), pose,
-                                     spec.ball ? Surface::kBall : Surface::kStone);
-    if (spec.ball) {
+                     btVector3(plan.position[0], plan.position[1], plan.position[2]));
+    btRigidBody* body = AddRigidBody(CreateShape(plan), plan.mass,
+                                     btVector3(plan.inertia, plan.inertia, plan.inertia), pose,
+                                     plan.ball ? Surface::kBall : Surface::kStone);
+    if (plan.ball) {
       body->setActivationState(DISABLE_DEACTIVATION);
-      m_balls.push_back({body, spec.heading});
+      m_balls.push_back({body, plan.heading});
       body->setUserPointer(&m_balls.back());
     }
     m_bodies.push_back(body);

@@ -38,7 +38,7 @@ class OdeScene {
     }
     BuildMeshData();
     m_balls.reserve(scene.bodies.size());
-    for (const BodySpec& body : scene.bodies) AddBody(body);
+    for (const BodyPlan& body : scene.bodies) AddBody(body);
   }
 
   ~OdeScene() {
@@ -90,34 +90,34 @@ class OdeScene {
     dGeomSetData(geom, m_surfaces.back().get());
   }
 
-  dGeomID CreateGeom(const BodySpec& spec) {
-    switch (spec.shape) {
-      case Shape::kSphere: return dCreateSphere(m_space, 0.5f * spec.size);
-      case Shape::kBox: return dCreateBox(m_space, spec.size, spec.size, spec.size);
+  dGeomID CreateGeom(const BodyPlan& plan) {
+    switch (plan.shape) {
+      case Shape::kSphere: return dCreateSphere(m_space, 0.5f * plan.size);
+      case Shape::kBox: return dCreateBox(m_space, plan.size, plan.size, plan.size);
       case Shape::kMesh: return dCreateTriMesh(m_space, m_meshData, nullptr, nullptr, nullptr);
     }
     return nullptr;
   }
 
-  void AddBody(const BodySpec& spec) {
+  void AddBody(const BodyPlan& plan) {
     dBodyID body = dBodyCreate(m_world);
-    dBodySetPosition(body, spec.position[0], spec.position[1], spec.position[2]);
+    dBodySetPosition(body, plan.position[0], plan.position[1], plan.position[2]);
     float rotation[3][3];
-    PeerRotation(spec, rotation);
+    PeerRotation(plan, rotation);
     dMatrix3 r = {rotation[0][0], rotation[0][1], rotation[0][2], 0,
                   rotation[1][0], rotation[1][1], rotation[1][2], 0,
                   rotation[2][0], rotation[2][1], rotation[2][2], 0};
     dBodySetRotation(body, r);
     dMass mass;
-    dMassSetParameters(&mass, spec.mass, 0, 0, 0, spec.inertia, spec.inertia, spec.inertia, 0, 0,
+    dMassSetParameters(&mass, plan.mass, 0, 0, 0, plan.inertia, plan.inertia, plan.inertia, 0, 0,
                        0);
     dBodySetMass(body, &mass);
-    dGeomID geom = CreateGeom(spec);
+    dGeomID geom = CreateGeom(plan);
     dGeomSetBody(geom, body);
-    AddSurface(geom, spec.ball ? Surface::kBall : Surface::kStone);
-    if (spec.ball) {
+    AddSurface(geom, plan.ball ? Surface::kBall : Surface::kStone);
+    if (plan.ball) {
       dBodySetAutoDisableFlag(body, 0);
-      m_balls.push_back({body, spec.heading});
+      m_balls.push_back({body, plan.heading});
       dBodySetData(body, &m_balls.back());
     }
     m_bodies.push_back(body);

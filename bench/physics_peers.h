@@ -30,9 +30,9 @@ inline constexpr float kPeerAngularRest = 0.1f;
 inline constexpr float kPeerRestTime = 0.7f;
 
 // Our row-vector rotation of the Euler angles, as a column-vector rotation: the transpose.
-inline void PeerRotation(const BodySpec& spec, float out[3][3]) {
+inline void PeerRotation(const BodyPlan& plan, float out[3][3]) {
   CMatrix4 rows;
-  EulerToMatrix(rows, spec.euler[0], spec.euler[1], spec.euler[2]);
+  EulerToMatrix(rows, plan.euler[0], plan.euler[1], plan.euler[2]);
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) out[i][j] = rows.Row(j).Component(i);
   }

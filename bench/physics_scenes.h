@@ -63,7 +63,7 @@ struct BallHeading {
   }
 };
 
-struct BodySpec {
+struct BodyPlan {
   Shape shape;
   float size;          // the edge of a box or a mesh cube, the diameter of a sphere
   float position[3];
@@ -86,16 +86,16 @@ struct PhaseSpec {
 
 struct SceneSpec {
   std::string name;
-  std::vector<BodySpec> bodies;
+  std::vector<BodyPlan> bodies;
   PhaseSpec drop;
   PhaseSpec settled;
 };
 
 // The game's brick rule for a cube of edge s: v = s^3 0.0005, mass 2 v, inertia 160 v; a
 // round brick has a radius of half the edge plus 0.02 and inertia 50 v.
-inline BodySpec Brick(Shape shape, float size, float x, float y, float z) {
+inline BodyPlan Brick(Shape shape, float size, float x, float y, float z) {
   const float v = size * size * size * 0.0005f;
-  BodySpec body{};
+  BodyPlan body{};
   body.shape = shape;
   body.size = shape == Shape::kSphere ? 2.0f * (0.5f * size + 0.02f) : size;
   body.position[0] = x;
@@ -106,8 +106,8 @@ inline BodySpec Brick(Shape shape, float size, float x, float y, float z) {
   return body;
 }
 
-inline BodySpec Ball(float x, float z, float angle) {
-  BodySpec body{};
+inline BodyPlan Ball(float x, float z, float angle) {
+  BodyPlan body{};
   body.shape = Shape::kSphere;
   body.size = 6.0f;
   body.position[0] = x;
@@ -125,7 +125,7 @@ inline float Draw(float lo, float hi) {
   return lo + (hi - lo) * static_cast<float>(crt::rand()) / static_cast<float>(crt::kRandMax);
 }
 
-inline void DrawOrientation(BodySpec& body) {
+inline void DrawOrientation(BodyPlan& body) {
   for (float& angle : body.euler) angle = Draw(-3.14159f, 3.14159f);
 }
 
@@ -156,7 +156,7 @@ inline SceneSpec DropScene() {
     for (int row = 0; row < 10; ++row) {
       for (int column = 0; column < 10; ++column) {
         const Shape shape = (layer + row + column) % 2 == 0 ? Shape::kSphere : Shape::kBox;
-        BodySpec body = Brick(shape, 5.0f,
+        BodyPlan body = Brick(shape, 5.0f,
                               17.0f + 14.0f * static_cast<float>(column) + Draw(-2.0f, 2.0f),
                               20.0f + 12.0f * static_cast<float>(layer) + Draw(-2.0f, 2.0f),
                               18.0f + 16.0f * static_cast<float>(row) + Draw(-2.0f, 2.0f));
@@ -178,7 +178,7 @@ inline SceneSpec MeshScene() {
       const float x = 17.0f + 14.0f * static_cast<float>(column);
       const float z = 30.0f + 30.0f * static_cast<float>(row);
       for (int level = 0; level < 2; ++level) {
-        BodySpec body = Brick(Shape::kMesh, kMeshEdge, x + Draw(-1.5f, 1.5f),
+        BodyPlan body = Brick(Shape::kMesh, kMeshEdge, x + Draw(-1.5f, 1.5f),
                               8.0f + 14.0f * static_cast<float>(level), z + Draw(-1.5f, 1.5f));
         DrawOrientation(body);
         scene.bodies.push_back(body);

@@ -34,7 +34,7 @@ class ZrScene {
       m_world->SetPairCallback(physics_test::kBall, struck, &ZrScene::ReflectBall);
     }
     m_headings.reserve(scene.bodies.size());
-    for (const BodySpec& body : scene.bodies) AddBody(body);
+    for (const BodyPlan& body : scene.bodies) AddBody(body);
   }
 
   void Step() { m_world->Step(kStepSeconds); }
@@ -65,32 +65,32 @@ class ZrScene {
     return desc;
   }
 
-  void AddPlane(const PlaneSpec& spec) {
-    const bool ground = spec.surface == Surface::kGround;
-    physics_test::AddFieldPlane(*m_world, spec.nx, spec.ny, spec.nz, spec.d,
+  void AddPlane(const PlaneSpec& plan) {
+    const bool ground = plan.surface == Surface::kGround;
+    physics_test::AddFieldPlane(*m_world, plan.nx, plan.ny, plan.nz, plan.d,
                                 ground ? physics_test::kGround : physics_test::kWall,
                                 ground ? "Ground" : "Wall");
   }
 
-  void AddBody(const BodySpec& spec) {
-    if (spec.ball) {
-      AddBall(spec);
+  void AddBody(const BodyPlan& plan) {
+    if (plan.ball) {
+      AddBall(plan);
       return;
     }
     PhysBodyDesc desc =
-        physics_test::GameBrickDesc(spec.position[0], spec.position[1], spec.position[2]);
-    desc.mass = spec.mass;
-    desc.inertia = spec.inertia;
-    CPhysBody* body = CreateShape(spec, desc);
-    body->SetOrientation(spec.euler[0], spec.euler[1], spec.euler[2]);
+        physics_test::GameBrickDesc(plan.position[0], plan.position[1], plan.position[2]);
+    desc.mass = plan.mass;
+    desc.inertia = plan.inertia;
+    CPhysBody* body = CreateShape(plan, desc);
+    body->SetOrientation(plan.euler[0], plan.euler[1], plan.euler[2]);
     body->m_pIntegrator = &CPhysBody::IntegrateSettling;
     m_bodies.push_back(body);
   }
 
-  CPhysBody* CreateShape(const BodySpec& spec, PhysBodyDesc& desc) {
-    switch (spec.shape) {
-      case Shape::kSphere: return m_world->CreateSphere(0.5f * spec.size, &desc);
-      case Shape::kBox: return m_world->CreateBox(spec.size, spec.size, spec.size, &desc);
+  CPhysBody* CreateShape(const BodyPlan& plan, PhysBodyDesc& desc) {
+    switch (plan.shape) {
+      case Shape::kSphere: return m_world->CreateSphere(0.5f * plan.size, &desc);
+      case Shape::kBox: return m_world->CreateBox(plan.size, plan.size, plan.size, &desc);
       case Shape::kMesh:
         return m_world->CreateMesh(m_mesh.VertexCount(), m_meshVertices.data(),
                                    m_mesh.TriangleCount(), m_mesh.indices.data(), &desc);
@@ -98,14 +98,14 @@ class ZrScene {
     return nullptr;
   }
 
-  void AddBall(const BodySpec& spec) {
-    m_headings.push_back(spec.heading);
+  void AddBall(const BodyPlan& plan) {
+    m_headings.push_back(plan.heading);
     PhysBodyDesc desc =
-        physics_test::GameBallDesc(spec.position[0], spec.position[1], spec.position[2]);
-    desc.mass = spec.mass;
-    desc.inertia = spec.inertia;
+        physics_test::GameBallDesc(plan.position[0], plan.position[1], plan.position[2]);
+    desc.mass = plan.mass;
+    desc.inertia = plan.inertia;
     desc.pOwner = &m_headings.back();
-    CPhysSphere* ball = m_world->CreateSphere(0.5f * spec.size, &desc);
+    CPhysSphere* ball = m_world->CreateSphere(0.5f * plan.size, &desc);
     physics_test::MakeGameBall(*ball, &ZrScene::SteerBall);
     m_bodies.push_back(ball);
   }

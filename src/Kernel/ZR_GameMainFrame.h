@@ -1,6 +1,10 @@
-// The main frame as far as the kernel's servers reach it: the context they are handed and
-// through which they find each other. The frame owns the servers it points to.
+// The main frame as far as the kernel reaches it: the context the servers are handed and
+// through which they find each other, and the display objects it keeps for the run. The
+// frame owns the servers it points to; the display members are filled when the device is
+// created and cleared at teardown before the device and the sprite are released.
 #pragma once
+
+#include "platform/d3dx8/d3dx8.h"
 
 class CZR_NameServer;
 class CZR_IOManager;
@@ -15,4 +19,22 @@ class CZR_GameMainFrame {
   CZR_IOManager* m_pIOManager = nullptr;
   CZR_ResourceServer* m_pResourceServer = nullptr;
   CZR_SoundScreen* m_pSoundScreen = nullptr;
+
+  IDirect3DDevice8* m_pDevice = nullptr;
+  // The one sprite interface every sprite, control and font draws through.
+  ID3DXSprite* m_pSprite = nullptr;
+  // The graph server's texture formats: without alpha, and with alpha
+  // (see ChooseAlphaTextureFormat).
+  D3DFORMAT m_PlainTextureFormat = D3DFMT_R5G6B5;
+  D3DFORMAT m_AlphaTextureFormat = D3DFMT_A8R8G8B8;
+  // Screen pixels a full-screen picture is stretched over.
+  WORD m_nPictureWidth = 800;
+  WORD m_nPictureHeight = 600;
 };
+
+// The frame, for code that is not handed it.
+extern CZR_GameMainFrame* GlobalFrame;
+
+// The first of A4R4G4B4, A8R3G3B2 and A1R5G5B5 that the Direct3D object takes as a texture
+// format of the HAL device on the default adapter in the display format, else A8R8G8B8.
+D3DFORMAT ChooseAlphaTextureFormat(IDirect3D8* direct3d, D3DFORMAT displayFormat);

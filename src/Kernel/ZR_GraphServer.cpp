@@ -7,7 +7,7 @@
 
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_FormatString.h"
-#include "Kernel/ZR_GraphDevice.h"
+#include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_HeldInterface.h"
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_Log.h"
@@ -96,19 +96,26 @@ std::vector<std::uint8_t> ReadImage(CZR_IOManager* io, ResourceID id) {
 // A 32-bit TGA keeps its pixel depth in byte 16 of its header.
 bool IsTga32(const std::vector<std::uint8_t>& image) { return image.size() > 16 && image[16] == 32; }
 
-HRESULT CreateFromImage(const std::vector<std::uint8_t>& image, UINT levels, D3DFORMAT format,
-                        D3DCOLOR colorKey, IDirect3DTexture8** texture) {
-  IDirect3DDevice8* device = GlobalGraphDevice.device;
+HRESULT CreateFromImage(IDirect3DDevice8* device, const std::vector<std::uint8_t>& image, UINT levels,
+                        D3DFORMAT format, D3DCOLOR colorKey, IDirect3DTexture8** texture) {
   if (!device) return D3DERR_INVALIDCALL;
   return D3DXCreateTextureFromFileInMemoryEx(
       device, image.data(), static_cast<UINT>(image.size()), D3DX_DEFAULT, D3DX_DEFAULT, levels, 0, format,
       D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE, D3DX_FILTER_TRIANGLE, colorKey, nullptr, nullptr, texture);
 }
 
-HRESULT CreateBlank(UINT width, UINT height, UINT levels, D3DFORMAT format, IDirect3DTexture8** texture) {
-  IDirect3DDevice8* device = GlobalGraphDevice.device;
+HRESULT CreateBlank(IDirect3DDevice8* device, UINT width, UINT height, UINT levels, D3DFORMAT format,
+                    IDirect3DTexture8** texture) {
   if (!device) return D3DERR_INVALIDCALL;
   return D3DXCreateTexture(device, width, height, levels, 0, format, D3DPOOL_MANAGED, texture);
+}
+
+// Flag 0x2 forces A8R8G8B8; otherwise flag 0x8 chooses the frame's alpha format over its
+// plain one.
+D3DFORMAT TextureFormat(const CZR_GameMainFrame* frame, std::uint32_t flags) {
+  if (flags & kTextureForceA8R8G8B8) return D3DFMT_A8R8G8B8;
+  if (!frame) return D3DFMT_UNKNOWN;
+  return flags & kTextureHasAlpha ? frame->m_AlphaTextureFormat : frame->m_PlainTextureFormat;
 }
 
 }  // namespace
@@ -171,6 +178,8 @@ void CZR_GraphServer::LoadTexture(TextureRecord& record, ResourceID id) {
     Fail(FormatString("File failed IDBitmap=%d,IDMask=%d\n,ID_Texture==%d\n", kNoResource, kNoResource, id));
   }
 
+  const CZR_GameMainFrame* frame = m_io->Frame();
+  IDirect3DDevice8* device = frame ? frame->m_pDevice : nullptr;
   HeldInterface<IDirect3DTexture8> mask;
   HeldInterface<IDirect3DTexture8> picture;
   HRESULT result = D3D_OK;
@@ -187,7 +196,7 @@ void CZR_GraphServer::LoadTexture(TextureRecord& record, ResourceID id) {
 
     if (hasBitmap && hasMask) {
       try {
-        CreateFromImage(maskData, D3DX_DEFAULT, D3DFMT_A8R8G8B8, 0, mask.Out());
+        CreateFromImage(device, maskData, D3DX_DEFAULT, D3DFMT_A8R8G8B8, 0, mask.Out());
       } catch (const std::exception&) {
         LogD3DXException(kModule, __LINE__);
         Log(FormatString("Exception create Mask texture IDMask=%d IDBitmap=%d flags=%x\n", record.maskId,
@@ -195,12 +204,10 @@ void CZR_GraphServer::LoadTexture(TextureRecord& record, ResourceID id) {
       }
     }
 
-    format = record.flags & kTextureHasAlpha ? GlobalGraphDevice.alphaTextureFormat
-                                             : GlobalGraphDevice.plainTextureFormat;
-    if (record.flags & kTextureForceA8R8G8B8) format = D3DFMT_A8R8G8B8;
+    format = TextureFormat(frame, record.flags);
     try {
-      result = hasBitmap ? CreateFromImage(bitmapData, levels, format, record.colorKey, picture.Out())
-                         : CreateBlank(D3DX_DEFAULT, D3DX_DEFAULT, levels, format, picture.Out());
+      result = hasBitmap ? CreateFromImage(device, bitmapData, levels, format, record.colorKey, picture.Out())
+                         : CreateBlank(device, D3DX_DEFAULT, D3DX_DEFAULT, levels, format, picture.Out());
     } catch (const std::exception&) {
       LogD3DXException(kModule, __LINE__);
       Log(FormatString("Exception create texture IDTexture=%d IDBitmap=%d IDMask=%d Format=%s flags=%x\n", id,
@@ -223,12 +230,12 @@ void CZR_GraphServer::LoadTexture(TextureRecord& record, ResourceID id) {
     record.frames[0] = picture.Detach();
     if (record.frames[0] && (record.flags & kTextureTwoMipLevels)) FillMipLevels(record.frames[0]);
   } else if (picture) {
-    SplitFrames(record, picture.Get(), levels, format);
+    SplitFrames(device, record, picture.Get(), levels, format);
   }
 }
 
-void CZR_GraphServer::SplitFrames(TextureRecord& record, IDirect3DTexture8* picture, UINT levels,
-                                  D3DFORMAT format) {
+void CZR_GraphServer::SplitFrames(IDirect3DDevice8* device, TextureRecord& record, IDirect3DTexture8* picture,
+                                  UINT levels, D3DFORMAT format) {
   D3DSURFACE_DESC top{};
   picture->GetLevelDesc(0, &top);
   const UINT frameWidth = top.Width / record.columns;
@@ -236,7 +243,7 @@ void CZR_GraphServer::SplitFrames(TextureRecord& record, IDirect3DTexture8* pict
   HeldInterface<IDirect3DSurface8> source;
   picture->GetSurfaceLevel(0, source.Out());
   for (std::uint16_t i = 0; i < record.frameCount; ++i) {
-    if (FAILED(CreateBlank(frameWidth, frameHeight, levels, format, &record.frames[i]))) {
+    if (FAILED(CreateBlank(device, frameWidth, frameHeight, levels, format, &record.frames[i]))) {
       Fail("can`t creat Tmp Texture");
     }
     const LONG left = static_cast<LONG>(frameWidth * (i % record.columns));
@@ -245,7 +252,7 @@ void CZR_GraphServer::SplitFrames(TextureRecord& record, IDirect3DTexture8* pict
     const POINT origin{0, 0};
     HeldInterface<IDirect3DSurface8> frame;
     if (source && SUCCEEDED(record.frames[i]->GetSurfaceLevel(0, frame.Out()))) {
-      GlobalGraphDevice.device->CopyRects(source.Get(), &cell, 1, frame.Get(), &origin);
+      device->CopyRects(source.Get(), &cell, 1, frame.Get(), &origin);
     }
     if (record.flags & kTextureTwoMipLevels) FillMipLevels(record.frames[i]);
   }

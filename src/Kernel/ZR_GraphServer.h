@@ -1,9 +1,9 @@
 // The load-by-ID server of pictures: one texture record per texture resource (type key
 // 22), loaded on first use and kept for the run, and one material slot per material
 // resource (type key 21), read again on every request. It owns every record, slot and
-// frame texture; users keep pointers and never free them. Textures are created on
-// GlobalGraphDevice's device in the formats it names. The shared archive stream is never
-// closed here.
+// frame texture; users keep pointers and never free them. Textures are created on the
+// device of the IO manager's frame in the formats it names. The shared archive stream is
+// never closed here.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +48,8 @@ class CZR_GraphServer {
   void LoadTexture(TextureRecord& record, ResourceID id);
   void ReadTextureRecord(TextureRecord& record, ResourceID id);
   // Cuts the picture's top level into the record's frame textures.
-  void SplitFrames(TextureRecord& record, IDirect3DTexture8* picture, UINT levels, D3DFORMAT format);
+  void SplitFrames(IDirect3DDevice8* device, TextureRecord& record, IDirect3DTexture8* picture, UINT levels,
+                   D3DFORMAT format);
 
   std::vector<TextureRecord> m_textures;    // by dense index among the texture entries
   std::vector<MaterialRecord> m_materials;  // by dense index among the material entries

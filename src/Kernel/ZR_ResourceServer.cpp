@@ -2,18 +2,21 @@
 
 #include "Kernel/ZR_BinaryServer.h"
 #include "Kernel/ZR_GameMainFrame.h"
+#include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_MessageServer.h"
 #include "Kernel/ZR_SoundServer.h"
 
 CZR_ResourceServer::CZR_ResourceServer(CZR_GameMainFrame* frame, CZR_SoundScreen* screen, int language)
     : m_pIOManager(frame ? frame->m_pIOManager : nullptr), m_pFrame(frame) {
   m_pBinaryServer = std::make_unique<CZR_BinaryServer>(m_pIOManager);
+  m_pGraphServer = std::make_unique<CZR_GraphServer>(m_pIOManager);
   m_pSoundServer = std::make_unique<CZR_SoundServer>(m_pIOManager, screen);
   m_pMessageServer = std::make_unique<CZR_MessageServer>(m_pIOManager, language);
 }
 
 CZR_ResourceServer::~CZR_ResourceServer() {
   m_pBinaryServer.reset();
+  m_pGraphServer.reset();
   m_pSoundServer.reset();
   m_pMessageServer.reset();
 }
@@ -25,3 +28,5 @@ void CZR_ResourceServer::CloseReadFile() { m_pBinaryServer->CloseRead(); }
 void CZR_ResourceServer::CloseWriteFile() { m_pBinaryServer->CloseWrite(); }
 
 const char* CZR_ResourceServer::GetText(ResourceID id) { return m_pMessageServer->GetText(id); }
+
+TextureRecord* CZR_ResourceServer::GetTexture(ResourceID id) { return m_pGraphServer->GetTexture(id); }

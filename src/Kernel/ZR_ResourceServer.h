@@ -8,15 +8,18 @@
 
 class CZR_BinaryServer;
 class CZR_GameMainFrame;
+class CZR_GraphServer;
 class CZR_IOManager;
 class CZR_MessageServer;
 class CZR_SoundScreen;
 class CZR_SoundServer;
+struct TextureRecord;
 
 class CZR_ResourceServer {
  public:
-  // Takes the frame's IO manager and creates, in this order, the block stream, the sound
-  // server (with the sound screen, possibly still null) and the text server.
+  // Takes the frame's IO manager and creates, in this order, the block stream, the graph
+  // server, the sound server (with the sound screen, possibly still null) and the text
+  // server.
   CZR_ResourceServer(CZR_GameMainFrame* frame, CZR_SoundScreen* screen, int language);
   // Deletes them in the same order.
   virtual ~CZR_ResourceServer();
@@ -29,8 +32,11 @@ class CZR_ResourceServer {
   void CloseWriteFile();
   // The text server's text for the ID.
   const char* GetText(ResourceID id);
+  // The graph server's texture record of the ID (nothing in the game calls it).
+  TextureRecord* GetTexture(ResourceID id);
 
   CZR_BinaryServer* BlockStream() const { return m_pBinaryServer.get(); }
+  CZR_GraphServer* GraphServer() const { return m_pGraphServer.get(); }
   CZR_SoundServer* SoundServer() const { return m_pSoundServer.get(); }
   CZR_MessageServer* MessageServer() const { return m_pMessageServer.get(); }
   CZR_IOManager* IOManager() const { return m_pIOManager; }
@@ -38,6 +44,7 @@ class CZR_ResourceServer {
 
  private:
   std::unique_ptr<CZR_BinaryServer> m_pBinaryServer;
+  std::unique_ptr<CZR_GraphServer> m_pGraphServer;
   std::unique_ptr<CZR_SoundServer> m_pSoundServer;
   std::unique_ptr<CZR_MessageServer> m_pMessageServer;
   CZR_IOManager* m_pIOManager;

@@ -1,10 +1,10 @@
 #include "Kernel/ZR_Screenshot.h"
 
-#include "Kernel/ZR_GraphDevice.h"
+#include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_HeldInterface.h"
 
 HRESULT SaveScreenshotBmp(UINT width, UINT height, const char* path) {
-  IDirect3DDevice8* device = GlobalGraphDevice.device;
+  IDirect3DDevice8* device = GlobalFrame ? GlobalFrame->m_pDevice : nullptr;
   if (!device) return D3DERR_INVALIDCALL;
   HeldInterface<IDirect3DTexture8> texture;
   HRESULT result =

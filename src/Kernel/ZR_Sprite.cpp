@@ -1,9 +1,10 @@
 #include "Kernel/ZR_Sprite.h"
 
 #include "Kernel/ZR_FrameRects.h"
-#include "Kernel/ZR_GraphDevice.h"
+#include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_GraphServer.h"
+#include "Kernel/ZR_ResourceServer.h"
 
 namespace {
 
@@ -48,13 +49,13 @@ void CZR_Sprite::SetAlpha(std::uint8_t alpha) {
   *GetColor() = (*GetColor() & ~kAlphaMask) | static_cast<std::uint32_t>(alpha) << 24;
 }
 
-void CZR_Sprite::BindTexture(CZR_GraphServer* graph) {
+void CZR_Sprite::BindTexture(CZR_ResourceServer* resources) {
   const std::int32_t id = *GetId();
   if (id == kNoResource || id == 0) {
     m_frameRects.clear();
     return;
   }
-  m_pTexture = graph->GetTexture(id);
+  m_pTexture = resources->GraphServer()->GetTexture(id);
   m_frameRects.clear();
   IDirect3DTexture8* picture = m_pTexture ? m_pTexture->FirstFrame() : nullptr;
   if (!picture) return;
@@ -69,45 +70,43 @@ void CZR_Sprite::BindTexture(CZR_GraphServer* graph) {
   m_scaleX = static_cast<float>(*GetWidth()) / static_cast<float>(first.right - first.left);
 }
 
-void CZR_Sprite::ReloadTexture(CZR_GraphServer* graph) {
-  if (!m_frameRects.empty()) m_pTexture = graph->GetTexture(*GetId());
+void CZR_Sprite::ReloadTexture(CZR_ResourceServer* resources) {
+  if (!m_frameRects.empty()) m_pTexture = resources->GraphServer()->GetTexture(*GetId());
 }
 
 void CZR_Sprite::Draw() {
-  if (!m_visible || !GlobalGraphDevice.sprite) return;
+  if (!m_visible || !GlobalFrame || !GlobalFrame->m_pSprite) return;
   if (m_fullScreen) {
-    DrawFullScreenPicture();
+    DrawFullScreenPicture(*GlobalFrame);
   } else if (m_pPicture) {
-    DrawPicture();
+    DrawPicture(GlobalFrame->m_pSprite);
   } else {
-    DrawFrame();
+    DrawFrame(GlobalFrame->m_pSprite);
   }
 }
 
-void CZR_Sprite::DrawFullScreenPicture() const {
+void CZR_Sprite::DrawFullScreenPicture(const CZR_GameMainFrame& frame) const {
   IDirect3DTexture8* texture = m_pPicture ? m_pPicture->FirstFrame() : nullptr;
   D3DSURFACE_DESC top{};
   if (!texture || FAILED(texture->GetLevelDesc(0, &top))) return;
-  const float width = GlobalGraphDevice.pictureWidth;
-  const float height = GlobalGraphDevice.pictureHeight;
+  const float width = frame.m_nPictureWidth;
+  const float height = frame.m_nPictureHeight;
   const D3DXVECTOR2 scale{width / static_cast<float>(top.Width), height / static_cast<float>(top.Height)};
   const D3DXVECTOR2 place{kScreenCentreX - width * 0.5f, kScreenCentreY - height * 0.5f};
-  GlobalGraphDevice.sprite->Draw(texture, nullptr, &scale, nullptr, 0.0f, &place, kOpaqueWhite);
+  frame.m_pSprite->Draw(texture, nullptr, &scale, nullptr, 0.0f, &place, kOpaqueWhite);
 }
 
-void CZR_Sprite::DrawPicture() const {
+void CZR_Sprite::DrawPicture(ID3DXSprite* sprite) const {
   IDirect3DTexture8* texture = m_pPicture->FirstFrame();
   if (!texture) return;
   const D3DXVECTOR2 place = WorldPlace(*this);
-  GlobalGraphDevice.sprite->Draw(texture, nullptr, &kPictureScale, nullptr, m_rotation, &place,
-                                 Block()->colour);
+  sprite->Draw(texture, nullptr, &kPictureScale, nullptr, m_rotation, &place, Block()->colour);
 }
 
-void CZR_Sprite::DrawFrame() const {
+void CZR_Sprite::DrawFrame(ID3DXSprite* sprite) const {
   IDirect3DTexture8* texture = m_pTexture ? m_pTexture->FirstFrame() : nullptr;
   if (!texture || m_frameIndex < 0 || static_cast<std::size_t>(m_frameIndex) >= m_frameRects.size()) return;
   const D3DXVECTOR2 scale{m_scaleX, m_scaleY};
   const D3DXVECTOR2 place = WorldPlace(*this);
-  GlobalGraphDevice.sprite->Draw(texture, &m_frameRects[m_frameIndex], &scale, nullptr, m_rotation, &place,
-                                 Block()->colour);
+  sprite->Draw(texture, &m_frameRects[m_frameIndex], &scale, nullptr, m_rotation, &place, Block()->colour);
 }

@@ -1,7 +1,8 @@
 // The sprite base of every interface element, of the bitmap font and of the game object:
 // a texture cut into frames side by side, a colour, a scale, a rotation and the visible,
-// active and in-use switches. It draws through GlobalGraphDevice's sprite interface, inside
-// the sprite batch the caller has begun.
+// active and in-use switches. It draws through the sprite interface of GlobalFrame, inside
+// the sprite batch the caller has begun, and fetches its texture from the resource
+// server's graph server.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,9 @@
 #include "Kernel/ZR_Object.h"
 #include "platform/win32/window.h"
 
-class CZR_GraphServer;
+class CZR_GameMainFrame;
+class CZR_ResourceServer;
+class ID3DXSprite;
 
 class CZR_Sprite : public CZR_Object {
  public:
@@ -27,13 +30,13 @@ class CZR_Sprite : public CZR_Object {
   virtual std::uint8_t GetAlpha();
   virtual void SetAlpha(std::uint8_t alpha);
   // Fetches the texture record again, after a device reset; frames and scale stay.
-  virtual void ReloadTexture(CZR_GraphServer* graph);
+  virtual void ReloadTexture(CZR_ResourceServer* resources);
   // Draws, in order of precedence: the full-screen picture, the picture, the current
   // frame of the texture; nothing while invisible.
   virtual void Draw();
   // Fetches the texture of the block's resource ID and cuts it into the block's frame
   // count, scaling so that one frame covers the block's width and height.
-  virtual void BindTexture(CZR_GraphServer* graph);
+  virtual void BindTexture(CZR_ResourceServer* resources);
 
   SpriteBlock* Block() const { return static_cast<SpriteBlock*>(m_pBlock); }
   const std::vector<RECT>& FrameRects() const { return m_frameRects; }
@@ -51,9 +54,9 @@ class CZR_Sprite : public CZR_Object {
   float m_rotation = 0.0f;
 
  private:
-  void DrawFullScreenPicture() const;
-  void DrawPicture() const;
-  void DrawFrame() const;
+  void DrawFullScreenPicture(const CZR_GameMainFrame& frame) const;
+  void DrawPicture(ID3DXSprite* sprite) const;
+  void DrawFrame(ID3DXSprite* sprite) const;
 
   std::vector<RECT> m_frameRects;
   TextureRecord* m_pTexture = nullptr;

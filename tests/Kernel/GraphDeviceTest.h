@@ -1,7 +1,7 @@
-// A headless window with a Direct3D device and the sprite interface, made the process's
-// graph device, with read-back of what was drawn. One window and device serve every test of
-// the program and are never closed: closing them unloads the GL driver, whose own set-up
-// allocations leak checking would then report.
+// A headless window with a Direct3D device and the sprite interface, shown through a main
+// frame that is made GlobalFrame, with read-back of what was drawn. One window and device
+// serve every test of the program and are never closed: closing them unloads the GL driver,
+// whose own set-up allocations leak checking would then report.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,27 +10,36 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Kernel/ZR_GraphDevice.h"
+#include "Kernel/ZR_GameMainFrame.h"
 #include "platform/win32/window.h"
 
 class GraphDeviceTest : public ::testing::Test {
+ public:
+  // Gives the frame the test device and sprite and makes it GlobalFrame; its texture
+  // formats and picture size stay the frame's own.
+  static void Show(CZR_GameMainFrame& frame) {
+    frame.m_pDevice = Device();
+    frame.m_pSprite = Sprite();
+    GlobalFrame = &frame;
+  }
+
+  static IDirect3D8* Direct3D() {
+    static IDirect3D8* direct3d = Window() ? Direct3DCreate8(D3D_SDK_VERSION) : nullptr;
+    return direct3d;
+  }
+
  protected:
   void SetUp() override {
-    static HWND window = win32::CreateGameWindow("kernel graph test", 800, 600);
-    static IDirect3D8* direct3d = window ? Direct3DCreate8(D3D_SDK_VERSION) : nullptr;
-    static IDirect3DDevice8* device = OpenDevice(window, direct3d);
-    static ID3DXSprite* sprite = CreateSprite(device);
-    ASSERT_NE(device, nullptr);
-    ASSERT_NE(sprite, nullptr);
-    saved_ = GlobalGraphDevice;
-    GlobalGraphDevice.device = device;
-    GlobalGraphDevice.sprite = sprite;
-    device_ = device;
+    ASSERT_NE(Device(), nullptr);
+    ASSERT_NE(Sprite(), nullptr);
+    saved_ = GlobalFrame;
+    device_ = Device();
+    Show(frame_);
   }
 
   void TearDown() override {
-    device_->SetTexture(0, nullptr);
-    GlobalGraphDevice = saved_;
+    if (device_) device_->SetTexture(0, nullptr);
+    GlobalFrame = saved_;
   }
 
   // The back buffer as 0xAARRGGBB, row by row from the top.
@@ -77,8 +86,23 @@ class GraphDeviceTest : public ::testing::Test {
   }
 
   IDirect3DDevice8* device_ = nullptr;
+  // The frame shown unless a test shows another.
+  CZR_GameMainFrame frame_;
 
  private:
+  static HWND Window() {
+    static HWND window = win32::CreateGameWindow("kernel graph test", 800, 600);
+    return window;
+  }
+  static IDirect3DDevice8* Device() {
+    static IDirect3DDevice8* device = OpenDevice(Window(), Direct3D());
+    return device;
+  }
+  static ID3DXSprite* Sprite() {
+    static ID3DXSprite* sprite = CreateSprite(Device());
+    return sprite;
+  }
+
   static IDirect3DDevice8* OpenDevice(HWND window, IDirect3D8* direct3d) {
     if (!direct3d) return nullptr;
     D3DPRESENT_PARAMETERS parameters{};
@@ -100,7 +124,7 @@ class GraphDeviceTest : public ::testing::Test {
     return sprite;
   }
 
-  GraphDevice saved_;
+  CZR_GameMainFrame* saved_ = nullptr;
 };
 
 // Each of the four channels within tolerance.

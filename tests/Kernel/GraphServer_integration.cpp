@@ -65,17 +65,15 @@ struct TextureArchive {
   ArchiveWriter writer;
 };
 
-// The archive written, its resource stack, the graph server over it and the run log.
+// The archive written, its resource stack shown on the test device, the resource server's
+// graph server and the run log.
 struct GraphSession {
   explicit GraphSession(const ArchiveWriter& writer)
-      : archive(writer, 1049, ArchiveSession::LooseFiles::kLeaveOut) {
+      : archive(writer, 1049, ArchiveSession::LooseFiles::kLeaveOut),
+        graph(archive.resources->GraphServer()) {
+    GraphDeviceTest::Show(archive.frame);
     log = std::make_unique<CZR_Log>((archive.scratch.path() / "Exception.log").string());
     log->Open();
-    graph = std::make_unique<CZR_GraphServer>(archive.io.get());
-  }
-  ~GraphSession() {
-    graph.reset();
-    log.reset();
   }
   ResourceID Id(const char* name) const { return archive.names.IdByName(name); }
   TextureRecord* Texture(const char* name) const { return graph->GetTexture(Id(name)); }
@@ -85,8 +83,8 @@ struct GraphSession {
   }
 
   ArchiveSession archive;
+  CZR_GraphServer* graph;
   std::unique_ptr<CZR_Log> log;
-  std::unique_ptr<CZR_GraphServer> graph;
 };
 
 std::string FatalMessage(const std::function<void()>& call) {
@@ -131,7 +129,7 @@ TEST_F(GraphServer, CutsTheGridIntoFramesRowByRowAndCachesTheRecord) {
   archive.Texture("T_Grid.tex",
                   {.bitmapId = archive.Image("grid.tga"), .columns = 4, .rows = 2, .frameCount = 6});
   GraphSession session(archive.writer);
-  GlobalGraphDevice.alphaTextureFormat = D3DFMT_A8R8G8B8;
+  session.archive.frame.m_AlphaTextureFormat = D3DFMT_A8R8G8B8;
 
   TextureRecord* record = session.Texture("T_Grid.tex");
   ASSERT_NE(record, nullptr);
@@ -172,7 +170,7 @@ TEST_F(GraphServer, ChoosesTheFormatFromTheBitmapAndTheFlags) {
                     {.bitmapId = archive.Image(cases[i].image), .flags = cases[i].flags});
   }
   GraphSession session(archive.writer);
-  GlobalGraphDevice.alphaTextureFormat = D3DFMT_A4R4G4B4;
+  session.archive.frame.m_AlphaTextureFormat = D3DFMT_A4R4G4B4;
   for (size_t i = 0; i < std::size(cases); ++i) {
     TextureRecord* record = session.Texture(("T_" + std::to_string(i) + ".tex").c_str());
     ASSERT_NE(record, nullptr);
@@ -203,7 +201,7 @@ TEST_F(GraphServer, MaskLandsInTheAlphaOfEachFormat) {
         "T_Masked.tex",
         {.bitmapId = archive.Image("red24.tga"), .maskId = archive.Image("mask.tga"), .flags = c.flags});
     GraphSession session(archive.writer);
-    GlobalGraphDevice.alphaTextureFormat = c.alphaFormat;
+    session.archive.frame.m_AlphaTextureFormat = c.alphaFormat;
     TextureRecord* record = session.Texture("T_Masked.tex");
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->FirstFrame(), nullptr);

@@ -83,8 +83,21 @@ TEST_F(Screenshot, SavesTheBackBufferScaledDown) {
   EXPECT_TRUE(ColourNear(BmpPixel(bytes, 240, 100), 0x0000FF, 8));
 }
 
+TEST_F(Screenshot, FailsWithoutTheFramesDevice) {
+  frame_.m_pDevice = nullptr;
+  EXPECT_EQ(SaveScreenshotBmp(250, 200, "never.bmp"), D3DERR_INVALIDCALL);
+}
+
 TEST(ScreenshotWithoutDevice, FailsWithoutWriting) {
   EXPECT_EQ(SaveScreenshotBmp(250, 200, "never.bmp"), D3DERR_INVALIDCALL);
+}
+
+TEST(AlphaTextureFormat, OurDirect3DTakesTheFirstChoice) {
+  IDirect3D8* direct3d = GraphDeviceTest::Direct3D();
+  ASSERT_NE(direct3d, nullptr);
+  D3DDISPLAYMODE desktop{};
+  ASSERT_EQ(direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &desktop), D3D_OK);
+  EXPECT_EQ(ChooseAlphaTextureFormat(direct3d, desktop.Format), D3DFMT_A4R4G4B4);
 }
 
 }  // namespace

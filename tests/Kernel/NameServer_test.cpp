@@ -13,11 +13,11 @@ void AddThreeGroups(CZR_NameServer& names) {
     std::uint32_t type;
     int entries;
   } groups[] = {{"Textures", 22, 3}, {"Sounds", 2, 2}, {"MoreTextures", 22, 4}};
-  for (const auto& spec : groups) {
+  for (const auto& group : groups) {
     std::uint16_t index = names.GroupCount();
-    names.AddGroup(spec.name, nullptr, "\\Dir\\")->typeKey = spec.type;
-    for (int e = 0; e < spec.entries; ++e) {
-      std::string entry = std::string(spec.name) + std::to_string(e);
+    names.AddGroup(group.name, nullptr, "\\Dir\\")->typeKey = group.type;
+    for (int e = 0; e < group.entries; ++e) {
+      std::string entry = std::string(group.name) + std::to_string(e);
       ASSERT_TRUE(names.AddEntry(entry.c_str(), index, 8, 1));
     }
   }

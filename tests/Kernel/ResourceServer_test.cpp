@@ -4,6 +4,8 @@
 
 #include "ArchiveSession.h"
 #include "Kernel/ZR_BinaryServer.h"
+#include "Kernel/ZR_GraphRecords.h"
+#include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_SoundServer.h"
 #include "fixtures/Payloads.h"
 
@@ -20,6 +22,11 @@ ArchiveWriter SampleArchive() {
   writer.Loose("Str_A.msg", fixtures::MessageBytes({{1049, "text"}}));
   writer.Group("MoreSounds", CZR_SoundServer::kTypeKey);
   writer.Entry("Snd_C.ogg", {3});
+  writer.Group("Textures", kTextureTypeKey);
+  writer.Entry("T_A.tex", {});
+  writer.Entry("T_B.tex", {});
+  writer.Group("Materials", kMaterialTypeKey);
+  writer.Entry("M_A.mat", {});
   return writer;
 }
 
@@ -29,6 +36,8 @@ TEST(ResourceServer, BuildsItsServersOverTheFramesIOManager) {
   EXPECT_EQ(session.resources->SoundServer()->SlotCount(), 3);
   EXPECT_EQ(session.resources->SoundServer()->SoundScreen(), nullptr);
   EXPECT_EQ(session.resources->SoundServer()->Slot(2).sound, nullptr);
+  EXPECT_EQ(session.resources->GraphServer()->TextureCount(), 2u);
+  EXPECT_EQ(session.resources->GraphServer()->MaterialCount(), 1u);
   EXPECT_STREQ(session.resources->GetText(session.names.IdByName("Str_A.msg")), "text");
 }
 

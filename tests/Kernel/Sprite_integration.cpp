@@ -7,6 +7,7 @@
 
 #include "ArchiveSession.h"
 #include "GraphDeviceTest.h"
+#include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_GraphServer.h"
 #include "fixtures/TextureWriter.h"
 
@@ -41,10 +42,9 @@ class SpriteDraw : public GraphDeviceTest {
   void SetUp() override {
     GraphDeviceTest::SetUp();
     session_ = std::make_unique<ArchiveSession>(SpriteArchive());
-    graph_ = std::make_unique<CZR_GraphServer>(session_->io.get());
+    Show(session_->frame);
   }
   void TearDown() override {
-    graph_.reset();
     session_.reset();
     GraphDeviceTest::TearDown();
   }
@@ -58,7 +58,7 @@ class SpriteDraw : public GraphDeviceTest {
     *sprite->GetHeight() = 32;
     sprite->Block()->position[0] = x;
     sprite->Block()->position[1] = y;
-    sprite->BindTexture(graph_.get());
+    sprite->BindTexture(session_->resources.get());
     return sprite;
   }
 
@@ -66,9 +66,9 @@ class SpriteDraw : public GraphDeviceTest {
   void DrawFrame(std::initializer_list<CZR_Sprite*> sprites) {
     Clear(0xFF000000u);
     ASSERT_EQ(device_->BeginScene(), D3D_OK);
-    ASSERT_EQ(GlobalGraphDevice.sprite->Begin(), D3D_OK);
+    ASSERT_EQ(GlobalFrame->m_pSprite->Begin(), D3D_OK);
     for (CZR_Sprite* sprite : sprites) sprite->Draw();
-    ASSERT_EQ(GlobalGraphDevice.sprite->End(), D3D_OK);
+    ASSERT_EQ(GlobalFrame->m_pSprite->End(), D3D_OK);
     ASSERT_EQ(device_->EndScene(), D3D_OK);
     UINT width = 0;
     pixels_ = BackBuffer(&width);
@@ -84,7 +84,6 @@ class SpriteDraw : public GraphDeviceTest {
   }
 
   std::unique_ptr<ArchiveSession> session_;
-  std::unique_ptr<CZR_GraphServer> graph_;
   std::vector<std::uint32_t> pixels_;
 };
 
@@ -99,7 +98,7 @@ TEST_F(SpriteDraw, BindCutsFramesAndScalesOneFrameToTheBlockSize) {
   EXPECT_TRUE(Rect(sprite->FrameRects()[3], 192, 0, 256, 64));
   EXPECT_EQ(sprite->m_scaleX, 0.5f);
   EXPECT_EQ(sprite->m_scaleY, 0.5f);
-  EXPECT_EQ(sprite->Texture(), graph_->GetTexture(*sprite->GetId()));
+  EXPECT_EQ(sprite->Texture(), session_->resources->GetTexture(*sprite->GetId()));
 
   struct Case {
     std::int32_t id;
@@ -110,13 +109,30 @@ TEST_F(SpriteDraw, BindCutsFramesAndScalesOneFrameToTheBlockSize) {
   for (const Case& c : unframed) {
     *sprite->GetId() = bands;
     *sprite->GetFrames() = 4;
-    sprite->BindTexture(graph_.get());
+    sprite->BindTexture(session_->resources.get());
     ASSERT_FALSE(sprite->FrameRects().empty());
     *sprite->GetId() = c.id;
     *sprite->GetFrames() = c.frames;
-    sprite->BindTexture(graph_.get());
+    sprite->BindTexture(session_->resources.get());
     EXPECT_TRUE(sprite->FrameRects().empty()) << c.id << " with " << c.frames << " frames";
   }
+}
+
+TEST_F(SpriteDraw, ReloadFetchesTheRecordAgainOnlyWhenFramed) {
+  auto sprite = BandSprite(nullptr, 0, 0);
+  TextureRecord* record = sprite->Texture();
+  session_->resources->GraphServer()->ReleaseTexture(record);
+  ASSERT_FALSE(record->IsLoaded());
+  sprite->ReloadTexture(session_->resources.get());
+  EXPECT_EQ(sprite->Texture(), record);
+  EXPECT_TRUE(record->IsLoaded());
+  EXPECT_EQ(sprite->FrameRects().size(), 4u);
+  EXPECT_EQ(sprite->m_scaleX, 0.5f);
+
+  CZR_Sprite unbound(nullptr);
+  *unbound.GetId() = *sprite->GetId();
+  unbound.ReloadTexture(session_->resources.get());
+  EXPECT_EQ(unbound.Texture(), nullptr);
 }
 
 TEST_F(SpriteDraw, DrawsTheCurrentFrameAtTheWorldPositionInItsColour) {
@@ -144,14 +160,14 @@ TEST_F(SpriteDraw, DrawsTheCurrentFrameAtTheWorldPositionInItsColour) {
 TEST_F(SpriteDraw, DrawsNothingInvisibleOutOfItsFramesOrWithoutTexture) {
   auto invisible = BandSprite(nullptr, 10, 10);
   invisible->m_visible = false;
-  invisible->m_pPicture = graph_->GetTexture(session_->names.IdByName("T_Yellow.tex"));
+  invisible->m_pPicture = session_->resources->GetTexture(session_->names.IdByName("T_Yellow.tex"));
   invisible->m_fullScreen = true;
   auto pastTheFrames = BandSprite(nullptr, 100, 10);
   pastTheFrames->m_frameIndex = 4;
   auto beforeTheFrames = BandSprite(nullptr, 200, 10);
   beforeTheFrames->m_frameIndex = -1;
   CZR_Sprite untextured(nullptr);
-  untextured.BindTexture(graph_.get());
+  untextured.BindTexture(session_->resources.get());
   CZR_Sprite fullScreenWithoutPicture(nullptr);
   fullScreenWithoutPicture.m_fullScreen = true;
   DrawFrame(
@@ -160,7 +176,7 @@ TEST_F(SpriteDraw, DrawsNothingInvisibleOutOfItsFramesOrWithoutTexture) {
 }
 
 TEST_F(SpriteDraw, APictureComesBeforeTheTextureAndFullScreenCoversTheScreen) {
-  TextureRecord* yellow = graph_->GetTexture(session_->names.IdByName("T_Yellow.tex"));
+  TextureRecord* yellow = session_->resources->GetTexture(session_->names.IdByName("T_Yellow.tex"));
   auto sprite = BandSprite(nullptr, 200, 100);
   sprite->m_pPicture = yellow;
   DrawFrame({sprite.get()});

@@ -6,11 +6,16 @@
 #include <iterator>
 #include <sstream>
 
+#include "Kernel/GraphDeviceTest.h"
+#include "Kernel/ZR_GameMainFrame.h"
+#include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceArchive.h"
+#include "Kernel/ZR_ResourceServer.h"
 #include "fixtures/ScratchDirectory.h"
+#include "fixtures/TextureWriter.h"
 #include "platform/win32/win32.h"
 
 namespace {
@@ -164,6 +169,15 @@ TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
       {"group G 1 F\nloose ..\\A.bin data.bin\n", "manifest.txt:2: unsafe loose name"},
       {"group G 1\nentry A.bin missing.bin\n", "manifest.txt:2: cannot read"},
       {"bundle G\n", "manifest.txt:1: expected"},
+      {"group G 1\ntexture T.tex - - 1 1 1 0 0\n",
+       "manifest.txt:2: a record of type key 22 in group G of type key 1"},
+      {"group T 22\ntexture T.tex - - 1 1 1 0\n", "manifest.txt:2: expected"},
+      {"group T 22\ntexture T.tex - - 70000 1 1 0 0\n", "manifest.txt:2: number out of range: 70000"},
+      {"group T 22\ntexture T.tex - - 1 1 1 0 0x\n", "manifest.txt:2: not a number: 0x"},
+      {"group T 22\n\ntexture T.tex absent.tga - 1 1 1 0 0\nentry A.bin data.bin\n",
+       "manifest.txt:3: no entry named absent.tga"},
+      {"group M 21\nmaterial M.mat - 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 nan\n",
+       "manifest.txt:2: not a finite number: nan"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.manifest);
@@ -175,6 +189,73 @@ TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
     EXPECT_NE(pack.err.find(c.error), std::string::npos) << pack.err;
     EXPECT_FALSE(fs::exists(scratch.path() / "out"));
   }
+}
+
+// A 128 x 64 picture of four 64 x 32 cells, each its own colour.
+std::uint32_t CellColour(int column, int row) {
+  return 0xFF000000u | (column ? 0xFF0000u : 0x00FF00u) | (row ? 0xFFu : 0);
+}
+
+std::string GridTga() {
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 128; ++x) pixels.push_back(CellColour(x / 64, y / 32));
+  }
+  const std::vector<std::uint8_t> bytes = fixtures::TgaBytes(128, 64, 24, pixels);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+using PackedTextures = GraphDeviceTest;
+
+TEST_F(PackedTextures, RecordsNameLaterEntriesAndLoadIntoFrames) {
+  fixtures::ScratchDirectory scratch;
+  Spit(scratch.path() / "in" / "img" / "grid.tga", GridTga());
+  Spit(scratch.path() / "in" / "manifest.txt",
+       "group Materials 21\n"
+       "material M_Grid.mat T_Grid.tex 0x1 1 0.5 0.25 1 1 1 1 1 0 0 0 0 0 0 0 0 12.5\n"
+       "group Textures 22 Tex\n"
+       "texture T_Grid.tex grid.tga - 2 2 3 0 0x2\n"
+       "group Images 1\n"
+       "entry grid.tga img/grid.tga\n");
+  const fs::path out = scratch.path() / "out";
+  ToolRun pack =
+      Tool(scratch, "resource-pack", {(scratch.path() / "in" / "manifest.txt").string(), out.string()});
+  ASSERT_EQ(pack.status, 0) << pack.err;
+  ToolRun list = Tool(scratch, "resource-list", {out.string()});
+  EXPECT_EQ(list.out,
+            "0\t0\t0x00000000\t21\t84\tM_Grid.mat\n"
+            "1\t0\t0x00010000\t22\t28\tT_Grid.tex\n"
+            "2\t0\t0x00020000\t1\t" + std::to_string(GridTga().size()) + "\tgrid.tga\n");
+
+  GlobalProgramDir = out.string();
+  CZR_GameMainFrame frame;
+  CZR_NameServer names;
+  std::FILE* archive = OpenResourceArchive(GlobalProgramDir, names);
+  CZR_IOManager io(archive, &names, &frame);
+  frame.m_pNameServer = &names;
+  frame.m_pIOManager = &io;
+  Show(frame);
+  {
+    CZR_ResourceServer resources(&frame, nullptr, 1049);
+    TextureRecord* texture = resources.GetTexture(names.IdByName("T_Grid.tex"));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->bitmapId, names.IdByName("grid.tga"));
+    EXPECT_EQ(texture->maskId, kNoResource);
+    ASSERT_EQ(texture->frames.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_NE(texture->frames[i], nullptr);
+      const std::vector<std::uint32_t> pixels = Level(texture->frames[i], 0);
+      ASSERT_EQ(pixels.size(), 64u * 32u) << "frame " << i;
+      EXPECT_TRUE(ColourNear(pixels.front(), CellColour(i % 2, i / 2), 0)) << "frame " << i;
+      EXPECT_TRUE(ColourNear(pixels.back(), CellColour(i % 2, i / 2), 0)) << "frame " << i;
+    }
+    MaterialRecord* material = resources.GraphServer()->GetMaterial(names.IdByName("M_Grid.mat"));
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->texture, texture);
+    EXPECT_EQ(material->material.Diffuse.g, 0.5f);
+    EXPECT_EQ(material->material.Power, 12.5f);
+  }
+  std::fclose(archive);
 }
 
 }  // namespace
