@@ -58,7 +58,7 @@ std::string ResolvePath(std::string_view gamePath) {
   std::string resolved;
   size_t start = 0;
   if (!path.empty() && path[0] == '/') {
-    resolved = "/";
+    resolved.push_back('/');
     start = 1;
   }
   while (start <= path.size()) {

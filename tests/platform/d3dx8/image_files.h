@@ -75,8 +75,8 @@ inline Bytes Dib24(const Picture& p) {
 
 // Uncompressed true-colour TGA, 24 or 32 bits, stored top-down.
 inline Bytes Tga(const Picture& p, int bits) {
-  Bytes b{0, 0, 2};
-  b.resize(12, 0);
+  Bytes b(12, 0);
+  b[2] = 2;  // uncompressed true colour
   Put16(b, p.width);
   Put16(b, p.height);
   b.push_back(uint8_t(bits));
