@@ -8,6 +8,7 @@
 
 #include "platform/d3d8/d3d8.h"
 #include "platform/win32/window.h"
+#include "platform/windowed_device.h"
 
 namespace {
 
@@ -40,23 +41,15 @@ void FillCube(Vertex* vertices, uint16_t* indices) {
 
 void BM_DrawLitTexturedMeshes(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  HWND window = win32::CreateGameWindow("d3d8 draw bench", 800, 600);
+  HWND window = win32::CreateGameWindow("d3d8 draw bench", windowed_device::kWidth, windowed_device::kHeight);
   IDirect3D8* d3d = window ? Direct3DCreate8(D3D_SDK_VERSION) : nullptr;
   if (!d3d) {
     state.SkipWithError("no window or no Direct3D");
     win32::DestroyGameWindow(window);
     return;
   }
-  D3DPRESENT_PARAMETERS parameters = {};
-  parameters.BackBufferWidth = 800;
-  parameters.BackBufferHeight = 600;
-  parameters.SwapEffect = D3DSWAPEFFECT_COPY;
-  parameters.hDeviceWindow = window;
-  parameters.Windowed = TRUE;
-  parameters.EnableAutoDepthStencil = TRUE;
-  parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
   IDirect3DDevice8* device = nullptr;
-  d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, 0x26, &parameters, &device);
+  windowed_device::Create(d3d, window, windowed_device::Depth::kD24S8, &device);
 
   IDirect3DVertexBuffer8* vertices = nullptr;
   IDirect3DIndexBuffer8* indices = nullptr;

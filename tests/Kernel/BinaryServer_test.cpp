@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ArchiveSession.h"
+#include "FatalMessage.h"
 #include "Kernel/ZR_Exeption.h"
 #include "fixtures/ByteWriter.h"
 #include "fixtures/Payloads.h"
@@ -44,17 +45,10 @@ struct DataSession : ArchiveSession {
   CZR_BinaryServer stream;
 };
 
+// Stream failures are application errors with no message for the player.
 template <typename Call>
-std::string FatalMessage(Call call) {
-  try {
-    call();
-  } catch (const CZR_FatalExeption& e) {
-    EXPECT_TRUE(e.IsApplicationError());
-    EXPECT_FALSE(e.UserMessage());
-    return e.Message().value_or("");
-  }
-  ADD_FAILURE() << "no exception";
-  return {};
+std::string StreamFailure(Call call) {
+  return FatalMessage(call, [](const CZR_FatalExeption& e) { EXPECT_FALSE(e.UserMessage()); });
 }
 
 TEST(BinaryServer, TypedReadsAreLittleEndian) {
@@ -79,7 +73,7 @@ TEST(BinaryServer, TypedReadsAreLittleEndian) {
   EXPECT_EQ(us, 0xBEEF);
   EXPECT_EQ(s, -32767);
   EXPECT_EQ(b, 0x7F);
-  EXPECT_EQ(FatalMessage([&] { session.stream.ReadByte(b); }), kReadError);
+  EXPECT_EQ(StreamFailure([&] { session.stream.ReadByte(b); }), kReadError);
 }
 
 TEST(BinaryServer, ReadsWithoutAStreamFail) {
@@ -87,11 +81,11 @@ TEST(BinaryServer, ReadsWithoutAStreamFail) {
   std::int32_t i;
   std::string text;
   Record record{};
-  EXPECT_EQ(FatalMessage([&] { stream.ReadInt(i); }), kUnopenedRead);
-  EXPECT_EQ(FatalMessage([&] { stream.ReadString(text); }), kUnopenedRead);
-  EXPECT_EQ(FatalMessage([&] { stream.ReadBlock(record, sizeof record); }), kUnopenedRead);
-  EXPECT_EQ(FatalMessage([&] { stream.WriteBlock(record, sizeof record); }), kUnopenedWrite);
-  EXPECT_EQ(FatalMessage([&] { stream.WriteString("x"); }), kUnopenedWrite);
+  EXPECT_EQ(StreamFailure([&] { stream.ReadInt(i); }), kUnopenedRead);
+  EXPECT_EQ(StreamFailure([&] { stream.ReadString(text); }), kUnopenedRead);
+  EXPECT_EQ(StreamFailure([&] { stream.ReadBlock(record, sizeof record); }), kUnopenedRead);
+  EXPECT_EQ(StreamFailure([&] { stream.WriteBlock(record, sizeof record); }), kUnopenedWrite);
+  EXPECT_EQ(StreamFailure([&] { stream.WriteString("x"); }), kUnopenedWrite);
   EXPECT_FALSE(stream.OpenRead(kNoResource));
   EXPECT_EQ(stream.CurrentId(), kNoResource);
 }
@@ -122,7 +116,7 @@ TEST(BinaryServer, BlockSizesOutsideTheRecordFailAndLeaveTheSize) {
     DataSession session(data.bytes());
     Record record{};
     record.size = 0xDEAD;
-    EXPECT_EQ(FatalMessage([&] { session.stream.ReadBlock(record, sizeof record); }), kReadError);
+    EXPECT_EQ(StreamFailure([&] { session.stream.ReadBlock(record, sizeof record); }), kReadError);
     EXPECT_EQ(record.size, 0xDEADu);
   }
 }
@@ -150,7 +144,7 @@ TEST(BinaryServer, StringsWithoutAZeroFail) {
     SCOPED_TRACE(length);
     DataSession session(std::vector<std::uint8_t>(length, 'a'), length == 3);
     std::string text = "kept";
-    EXPECT_EQ(FatalMessage([&] { session.stream.ReadString(text); }), kReadError);
+    EXPECT_EQ(StreamFailure([&] { session.stream.ReadString(text); }), kReadError);
     EXPECT_EQ(text, "kept");
   }
 }
@@ -178,7 +172,7 @@ TEST(BinaryServer, WritesGoToTheLooseFile) {
   session.stream.WriteBlock(record, sizeof record);
   session.stream.WriteString("hi");
   record.size = sizeof record + 4;
-  EXPECT_EQ(FatalMessage([&] { session.stream.WriteBlock(record, sizeof record); }),
+  EXPECT_EQ(StreamFailure([&] { session.stream.WriteBlock(record, sizeof record); }),
             "Ошибка при записи в файл Data.bin");
   session.stream.CloseWrite();
   std::ifstream in(session.scratch.path() / "SRC_Resource" / "Data" / "Data.bin", std::ios::binary);

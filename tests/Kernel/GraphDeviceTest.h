@@ -1,17 +1,16 @@
 // A headless window with a Direct3D device and the sprite interface, shown through a main
-// frame that is made GlobalFrame, with read-back of what was drawn. One window and device
-// serve every test of the program and are never closed: closing them unloads the GL driver,
-// whose own set-up allocations leak checking would then report.
+// frame that is made GlobalFrame, with read-back of what was drawn. The device is the
+// program's one kept device (see windowed_device.h); the sprite on it is kept likewise.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "Kernel/ZR_GameMainFrame.h"
-#include "platform/win32/window.h"
+#include "platform/colour_near.h"
+#include "platform/windowed_device.h"
 
 class GraphDeviceTest : public ::testing::Test {
  public:
@@ -23,10 +22,7 @@ class GraphDeviceTest : public ::testing::Test {
     GlobalFrame = &frame;
   }
 
-  static IDirect3D8* Direct3D() {
-    static IDirect3D8* direct3d = Window() ? Direct3DCreate8(D3D_SDK_VERSION) : nullptr;
-    return direct3d;
-  }
+  static IDirect3D8* Direct3D() { return Kept().direct3d; }
 
  protected:
   void SetUp() override {
@@ -90,34 +86,15 @@ class GraphDeviceTest : public ::testing::Test {
   CZR_GameMainFrame frame_;
 
  private:
-  static HWND Window() {
-    static HWND window = win32::CreateGameWindow("kernel graph test", 800, 600);
-    return window;
+  static const windowed_device::Opened& Kept() {
+    return windowed_device::KeptForTheProgram("kernel graph test", windowed_device::Depth::kNone);
   }
-  static IDirect3DDevice8* Device() {
-    static IDirect3DDevice8* device = OpenDevice(Window(), Direct3D());
-    return device;
-  }
+  static IDirect3DDevice8* Device() { return Kept().device; }
   static ID3DXSprite* Sprite() {
     static ID3DXSprite* sprite = CreateSprite(Device());
     return sprite;
   }
 
-  static IDirect3DDevice8* OpenDevice(HWND window, IDirect3D8* direct3d) {
-    if (!direct3d) return nullptr;
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = 800;
-    parameters.BackBufferHeight = 600;
-    parameters.BackBufferFormat = D3DFMT_UNKNOWN;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_COPY;
-    parameters.hDeviceWindow = window;
-    parameters.Windowed = TRUE;
-    IDirect3DDevice8* device = nullptr;
-    direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                           &parameters, &device);
-    return device;
-  }
   static ID3DXSprite* CreateSprite(IDirect3DDevice8* device) {
     ID3DXSprite* sprite = nullptr;
     if (device) D3DXCreateSprite(device, &sprite);
@@ -126,13 +103,3 @@ class GraphDeviceTest : public ::testing::Test {
 
   CZR_GameMainFrame* saved_ = nullptr;
 };
-
-// Each of the four channels within tolerance.
-inline ::testing::AssertionResult ColourNear(std::uint32_t actual, std::uint32_t expected, int tolerance) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    if (std::abs(int(actual >> shift & 255) - int(expected >> shift & 255)) > tolerance) {
-      return ::testing::AssertionFailure() << std::hex << actual << " is not " << expected;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}

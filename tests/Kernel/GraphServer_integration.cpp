@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ArchiveSession.h"
+#include "FatalMessage.h"
 #include "GraphDeviceTest.h"
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_Log.h"
@@ -86,17 +87,6 @@ struct GraphSession {
   CZR_GraphServer* graph;
   std::unique_ptr<CZR_Log> log;
 };
-
-std::string FatalMessage(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const CZR_FatalExeption& e) {
-    EXPECT_TRUE(e.IsApplicationError());
-    return e.Message().value_or("");
-  }
-  ADD_FAILURE() << "no exception";
-  return {};
-}
 
 D3DSURFACE_DESC TopLevel(IDirect3DTexture8* texture) {
   D3DSURFACE_DESC desc{};

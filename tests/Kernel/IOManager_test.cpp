@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ArchiveSession.h"
+#include "FatalMessage.h"
 #include "Kernel/ZR_Exeption.h"
 
 namespace {
@@ -38,18 +39,6 @@ std::vector<std::uint8_t> ReadAll(std::FILE* stream, size_t size) {
   std::vector<std::uint8_t> bytes(size);
   bytes.resize(std::fread(bytes.data(), 1, size, stream));
   return bytes;
-}
-
-template <typename Call>
-std::string FatalMessage(Call call) {
-  try {
-    call();
-  } catch (const CZR_FatalExeption& e) {
-    EXPECT_TRUE(e.IsApplicationError());
-    return e.Message().value_or("");
-  }
-  ADD_FAILURE() << "no exception";
-  return {};
 }
 
 TEST(IOManager, ArchiveEntriesComeFromTheArchiveLooseOnesFromTheirFiles) {

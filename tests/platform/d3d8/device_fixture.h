@@ -5,17 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
+#include "platform/colour_near.h"
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3d8/loaded_modules.h"
 #include "platform/win32/window.h"
+#include "platform/windowed_device.h"
 
 namespace d3d8_test {
 
-constexpr UINT kWidth = 800;
-constexpr UINT kHeight = 600;
+using windowed_device::kHeight;
+using windowed_device::kWidth;
 
 // A pre-transformed vertex with colour and one texture pair (FVF 0x144).
 struct ScreenVertex {
@@ -25,29 +26,8 @@ struct ScreenVertex {
 };
 constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-inline D3DPRESENT_PARAMETERS WindowedParameters(HWND window) {
-  D3DPRESENT_PARAMETERS parameters = {};
-  parameters.BackBufferWidth = kWidth;
-  parameters.BackBufferHeight = kHeight;
-  parameters.BackBufferFormat = D3DFMT_UNKNOWN;
-  parameters.BackBufferCount = 1;
-  parameters.SwapEffect = D3DSWAPEFFECT_COPY;
-  parameters.hDeviceWindow = window;
-  parameters.Windowed = TRUE;
-  parameters.EnableAutoDepthStencil = TRUE;
-  parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-  return parameters;
-}
-
 // Channel c (0 blue, 1 green, 2 red, 3 alpha) of an 0xAARRGGBB value.
 inline int Channel(D3DCOLOR color, int c) { return static_cast<int>((color >> (8 * c)) & 0xFF); }
-
-inline bool Near(D3DCOLOR actual, D3DCOLOR expected, int tolerance) {
-  for (int c = 0; c < 4; ++c) {
-    if (std::abs(Channel(actual, c) - Channel(expected, c)) > tolerance) return false;
-  }
-  return true;
-}
 
 class DeviceTest : public ::testing::Test {
  protected:
@@ -57,10 +37,7 @@ class DeviceTest : public ::testing::Test {
     KeepLoadedModulesLoaded();
     d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(d3d_, nullptr);
-    D3DPRESENT_PARAMETERS parameters = WindowedParameters(window_);
-    ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, 0x26, &parameters,
-                                 &device_),
-              D3D_OK);
+    ASSERT_EQ(windowed_device::Create(d3d_, window_, windowed_device::Depth::kD24S8, &device_), D3D_OK);
   }
 
   void TearDown() override {

@@ -56,7 +56,7 @@ TEST_F(DeviceLifeTest, AdapterOffersTheModesAndFormatsTheGameChoosesFrom) {
 }
 
 TEST_F(DeviceLifeTest, ResetSwitchesBetweenFullScreenAndWindowed) {
-  D3DPRESENT_PARAMETERS fullScreen = WindowedParameters(window_);
+  D3DPRESENT_PARAMETERS fullScreen = windowed_device::PresentParameters(window_);
   fullScreen.Windowed = FALSE;
   fullScreen.SwapEffect = D3DSWAPEFFECT_FLIP;
   fullScreen.BackBufferFormat = D3DFMT_UNKNOWN;
@@ -80,7 +80,7 @@ TEST_F(DeviceLifeTest, ResetSwitchesBetweenFullScreenAndWindowed) {
   back->Release();
   EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 
-  D3DPRESENT_PARAMETERS windowed = WindowedParameters(window_);
+  D3DPRESENT_PARAMETERS windowed = windowed_device::PresentParameters(window_);
   ASSERT_EQ(device_->Reset(&windowed), D3D_OK);
   EXPECT_FALSE(win32::IsWindowFullScreen(window_));
   EXPECT_EQ(windowed.BackBufferFormat, D3DFMT_X8R8G8B8);
@@ -91,7 +91,7 @@ TEST_F(DeviceLifeTest, LostDeviceRefusesPresentUntilReset) {
   EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICELOST);
   EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
   EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
-  D3DPRESENT_PARAMETERS parameters = WindowedParameters(window_);
+  D3DPRESENT_PARAMETERS parameters = windowed_device::PresentParameters(window_);
   ASSERT_EQ(device_->Reset(&parameters), D3D_OK);
   EXPECT_EQ(device_->TestCooperativeLevel(), D3D_OK);
   EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);

@@ -175,8 +175,8 @@ TEST_F(SceneTest, LitFaceIsBrighterAndHiddenFacesStayHidden) {
       EXPECT_EQ(Channel(litPixel, 1), 0) << std::hex << litPixel;
       continue;
     }
-    EXPECT_TRUE(Near(litPixel, 0xFFB3B3B3, 3)) << std::hex << litPixel;
-    EXPECT_TRUE(Near(unlitPixel, 0xFF333333, 3)) << std::hex << unlitPixel;
+    EXPECT_TRUE(ColourNear(litPixel, 0xFFB3B3B3, 3));
+    EXPECT_TRUE(ColourNear(unlitPixel, 0xFF333333, 3));
   }
 }
 

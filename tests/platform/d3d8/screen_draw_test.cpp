@@ -42,7 +42,7 @@ TEST_F(ScreenDrawTest, SourceAlphaBlendingMixesWithTheTarget) {
   DrawScreenQuad(0, 0, 10, 10, 0x40FF0000);
   // 0x40 / 255 of red over blue.
   const D3DCOLOR pixel = BackBufferPixel(5, 5);
-  EXPECT_TRUE(Near(pixel, 0xFF4000BF, 2)) << std::hex << pixel;
+  EXPECT_TRUE(ColourNear(pixel, 0xFF4000BF, 2));
 }
 
 TEST_F(ScreenDrawTest, AlphaTestKeepsFragmentsAtOrAboveTheReference) {

@@ -63,7 +63,7 @@ TEST_F(TextureTest, EachFormatSamplesBackWhatWasWritten) {
     }
     ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
     const std::vector<D3DCOLOR> sampled = SampleThroughRenderTarget(texture, 2, 2);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(sampled[i], c.expected[i], 1)) << i << ": " << std::hex << sampled[i];
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(ColourNear(sampled[i], c.expected[i], 1)) << i;
     texture->Release();
   }
 }

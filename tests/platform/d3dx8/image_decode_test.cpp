@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "platform/colour_near.h"
 #include "platform/d3dx8/image.h"
 #include "platform/d3dx8/image_filter.h"
 #include "platform/d3dx8/image_files.h"
@@ -16,13 +16,6 @@ using image_files::Bytes;
 using image_files::Picture;
 
 constexpr uint32_t kHalfWhite = 0x80FFFFFF;
-
-bool Near(uint32_t a, uint32_t b, int tolerance) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    if (std::abs(int(a >> shift & 255) - int(b >> shift & 255)) > tolerance) return false;
-  }
-  return true;
-}
 
 struct FormatCase {
   const char* name;
@@ -64,7 +57,7 @@ TEST(D3dx8ImageDecode, EveryFormatDecodesToTheExpectedPixels) {
       for (uint32_t x = 0; x < image.width; ++x) {
         bool centre = (x % 8 == 3 || x % 8 == 4) && (y % 8 == 3 || y % 8 == 4);
         if (test.centresOnly && !centre) continue;
-        EXPECT_TRUE(Near(image.At(x, y), test.expected.At(x, y), test.tolerance))
+        EXPECT_TRUE(ColourNear(image.At(x, y), test.expected.At(x, y), test.tolerance))
             << "(" << x << ", " << y << ") " << std::hex << image.At(x, y) << " != " << test.expected.At(x, y);
       }
     }
@@ -207,7 +200,7 @@ TEST(D3dx8ImageFilter, ResamplingKeepsSolidAreasAndAveragesWhenShrinking) {
   // the two-tap linear filter does not see every stripe.
   Image stripes{8, 1, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000}};
   Image grey = d3dx8::Resample(stripes, 2, 1, d3dx8::Filter::Triangle);
-  EXPECT_TRUE(Near(grey.pixels[0], 0xFF808080, 20)) << std::hex << grey.pixels[0];
+  EXPECT_TRUE(ColourNear(grey.pixels[0], 0xFF808080, 20));
   Image none = d3dx8::Resample(stripes, 10, 2, d3dx8::Filter::None);
   EXPECT_EQ(none.At(0, 0), 0xFFFFFFFFu);
   EXPECT_EQ(none.At(9, 1), 0u);
