@@ -104,6 +104,13 @@ enum D3DFORMAT : DWORD {
   D3DFMT_A8 = 28,
   D3DFMT_A8R3G3B2 = 29,
   D3DFMT_X4R4G4B4 = 30,
+  // Formats image files are stored in; reported in image information, never taken as a
+  // texture format by the device.
+  D3DFMT_L8 = 50,
+  D3DFMT_A8L8 = 51,
+  D3DFMT_DXT1 = 0x31545844,  // "DXT1"
+  D3DFMT_DXT3 = 0x33545844,  // "DXT3"
+  D3DFMT_DXT5 = 0x35545844,  // "DXT5"
   D3DFMT_D16_LOCKABLE = 70,
   D3DFMT_D32 = 71,
   D3DFMT_D24S8 = 75,

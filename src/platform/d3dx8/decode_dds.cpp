@@ -90,7 +90,7 @@ void ApplyInterpolatedAlpha(const uint8_t* block, uint32_t colours[16]) {
   }
 }
 
-size_t BlockBytes(const Header& header) { return header.fourCC == kFormatDxt1 ? 8 : 16; }
+size_t BlockBytes(const Header& header) { return header.fourCC == D3DFMT_DXT1 ? 8 : 16; }
 
 bool HoldsBlocks(size_t available, const Header& header) {
   size_t blocksWide = (header.width + 3) / 4, blocksHigh = (header.height + 3) / 4;
@@ -104,11 +104,11 @@ void DecodeBlocks(const uint8_t* pixels, const Header& header, Image* out) {
     for (size_t bx = 0; bx < blocksWide; ++bx) {
       const uint8_t* block = pixels + (by * blocksWide + bx) * blockBytes;
       uint32_t colours[16];
-      if (header.fourCC == kFormatDxt1) {
+      if (header.fourCC == D3DFMT_DXT1) {
         DecodeColourBlock(block, true, colours);
       } else {
         DecodeColourBlock(block + 8, false, colours);
-        if (header.fourCC == kFormatDxt3) ApplyExplicitAlpha(block, colours);
+        if (header.fourCC == D3DFMT_DXT3) ApplyExplicitAlpha(block, colours);
         else ApplyInterpolatedAlpha(block, colours);
       }
       for (uint32_t i = 0; i < 16; ++i) {
@@ -121,7 +121,7 @@ void DecodeBlocks(const uint8_t* pixels, const Header& header, Image* out) {
 
 D3DFORMAT MaskedFormat(const Header& h) {
     const uint32_t* m = h.masks;
-  if (h.flags & kLuminance) return (h.flags & kAlphaPixels) ? kFormatA8L8 : kFormatL8;
+  if (h.flags & kLuminance) return (h.flags & kAlphaPixels) ? D3DFMT_A8L8 : D3DFMT_L8;
   if (m[0] == 0xF800 && m[1] == 0x07E0 && m[2] == 0x001F) return D3DFMT_R5G6B5;
   if (m[0] == 0x7C00 && m[1] == 0x03E0 && m[2] == 0x001F) return (h.flags & kAlphaPixels) ? D3DFMT_A1R5G5B5 : D3DFMT_X1R5G5B5;
   if (m[0] == 0x0F00 && m[1] == 0x00F0 && m[2] == 0x000F) return D3DFMT_A4R4G4B4;
@@ -167,8 +167,8 @@ bool DecodeDds(const uint8_t* data, size_t size, Image* out) {
   size_t available = size - kHeaderEnd;
   bool compressed = (header.flags & kFourCC) != 0;
   if (compressed) {
-    if (header.fourCC != kFormatDxt1 && header.fourCC != kFormatDxt3 &&
-        header.fourCC != kFormatDxt5) {
+    if (header.fourCC != D3DFMT_DXT1 && header.fourCC != D3DFMT_DXT3 &&
+        header.fourCC != D3DFMT_DXT5) {
       return false;
     }
     if (!HoldsBlocks(available, header)) return false;

@@ -61,8 +61,8 @@ int EofCallback(void* user) {
 
 D3DFORMAT FormatOfComponents(int components) {
   switch (components) {
-    case 1: return kFormatL8;
-    case 2: return kFormatA8L8;
+    case 1: return D3DFMT_L8;
+    case 2: return D3DFMT_A8L8;
     case 3: return D3DFMT_R8G8B8;
     default: return D3DFMT_A8R8G8B8;
   }

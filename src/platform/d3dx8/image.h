@@ -38,16 +38,4 @@ struct Image {
 // for images wider or higher than kMaxImageSide; out is then left empty.
 bool DecodeImage(const uint8_t* data, size_t size, Image* out);
 
-// Formats of files that the device itself does not take as textures.
-constexpr D3DFORMAT kFormatL8 = D3DFORMAT(50);
-constexpr D3DFORMAT kFormatA8L8 = D3DFORMAT(51);
-// The block-compressed formats, by their four-character codes.
-constexpr D3DFORMAT FourCCFormat(char a, char b, char c, char d) {
-  return D3DFORMAT(uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 |
-                   uint32_t(uint8_t(d)) << 24);
-}
-constexpr D3DFORMAT kFormatDxt1 = FourCCFormat('D', 'X', 'T', '1');
-constexpr D3DFORMAT kFormatDxt3 = FourCCFormat('D', 'X', 'T', '3');
-constexpr D3DFORMAT kFormatDxt5 = FourCCFormat('D', 'X', 'T', '5');
-
 }  // namespace d3dx8

@@ -29,7 +29,7 @@ UINT FullChainLength(UINT width, UINT height) {
 // The texture format for a file's own: what the device takes, keeping alpha when the file
 // has it.
 D3DFORMAT TextureFormatFor(D3DFORMAT source) {
-  if (source == d3dx8::kFormatL8) return D3DFMT_X8R8G8B8;
+  if (source == D3DFMT_L8) return D3DFMT_X8R8G8B8;
   switch (source) {
     case D3DFMT_R5G6B5:
     case D3DFMT_A1R5G5B5:

@@ -127,7 +127,7 @@ TEST(D3dx8ImageDecode, DxtBlocksDecodeColoursAndAlpha) {
   Image image;
   Bytes fourColours = image_files::DdsBlocks(4, 4, "DXT1", ColourBlock(0xF800, 0x001F));
   ASSERT_TRUE(DecodeImage(fourColours.data(), fourColours.size(), &image));
-  EXPECT_EQ(image.sourceFormat, d3dx8::kFormatDxt1);
+  EXPECT_EQ(image.sourceFormat, D3DFMT_DXT1);
   EXPECT_EQ(image.At(0, 0), 0xFFFF0000u);
   EXPECT_EQ(image.At(1, 0), 0xFF0000FFu);
   EXPECT_EQ(image.At(2, 0), 0xFFAA0055u);
