@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "fixtures/ArchiveManifest.h"
+#include "formats/ArchiveManifest.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    fixtures::ReadManifest(argv[1]).Write(argv[2]);
+    formats::ReadManifest(argv[1]).Write(argv[2]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "resource-pack: %s\n", e.what());
     return 1;

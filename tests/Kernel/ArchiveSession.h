@@ -10,13 +10,13 @@
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceArchive.h"
 #include "Kernel/ZR_ResourceServer.h"
-#include "fixtures/ArchiveWriter.h"
+#include "formats/ArchiveWriter.h"
 #include "fixtures/ScratchDirectory.h"
 
 struct ArchiveSession {
   enum class LooseFiles { kWrite, kLeaveOut };
 
-  explicit ArchiveSession(const fixtures::ArchiveWriter& writer, int language = 1049,
+  explicit ArchiveSession(const formats::ArchiveWriter& writer, int language = 1049,
                           LooseFiles loose = LooseFiles::kWrite) {
     writer.WriteArchive(scratch.path());
     if (loose == LooseFiles::kWrite) writer.WriteLooseFiles(scratch.path());

@@ -8,13 +8,13 @@
 #include "ArchiveSession.h"
 #include "FatalMessage.h"
 #include "Kernel/ZR_Exeption.h"
-#include "fixtures/ByteWriter.h"
-#include "fixtures/Payloads.h"
+#include "formats/ByteWriter.h"
+#include "formats/Payloads.h"
 
 namespace {
 
-using fixtures::ArchiveWriter;
-using fixtures::ByteWriter;
+using formats::ArchiveWriter;
+using formats::ByteWriter;
 
 constexpr char kReadError[] = "Ошибка при чтении из файла Data.bin";
 constexpr char kUnopenedRead[] = "Попытка чтения из неоткрытого для чтения файла";
@@ -91,7 +91,7 @@ TEST(BinaryServer, ReadsWithoutAStreamFail) {
 }
 
 TEST(BinaryServer, BlockReadStoresItsSizeLast) {
-  DataSession session(fixtures::ParamBlockBytes(7, {0xB1, 0, 0, 0}), false);
+  DataSession session(formats::ParamBlockBytes(7, {0xB1, 0, 0, 0}), false);
   Record record{};
   session.stream.ReadBlock(record, sizeof record);
   EXPECT_EQ(record.size, 12u);

@@ -12,17 +12,17 @@
 #include "GraphDeviceTest.h"
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_Log.h"
-#include "fixtures/TextureWriter.h"
+#include "formats/TextureWriter.h"
 
 namespace {
 
-using fixtures::ArchiveWriter;
-using fixtures::EntryId;
-using fixtures::MaterialFields;
-using fixtures::MaterialRecordBytes;
-using fixtures::TextureRecordBytes;
-using fixtures::TextureRecordFields;
-using fixtures::TgaBytes;
+using formats::ArchiveWriter;
+using formats::EntryId;
+using formats::MaterialFields;
+using formats::MaterialRecordBytes;
+using formats::TextureRecordBytes;
+using formats::TextureRecordFields;
+using formats::TgaBytes;
 
 constexpr std::uint32_t kImageTypeKey = 1;
 

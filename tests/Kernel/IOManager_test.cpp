@@ -10,7 +10,7 @@
 
 namespace {
 
-using fixtures::ArchiveWriter;
+using formats::ArchiveWriter;
 
 ArchiveWriter SampleArchive() {
   ArchiveWriter writer;

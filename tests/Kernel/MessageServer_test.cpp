@@ -4,13 +4,13 @@
 
 #include "ArchiveSession.h"
 #include "Kernel/ZR_ArchiveFormat.h"
-#include "fixtures/ByteWriter.h"
-#include "fixtures/Payloads.h"
+#include "formats/ByteWriter.h"
+#include "formats/Payloads.h"
 
 namespace {
 
-using fixtures::ArchiveWriter;
-using fixtures::MessageBytes;
+using formats::ArchiveWriter;
+using formats::MessageBytes;
 
 constexpr int kRussian = 1049;
 constexpr int kEnglish = 1033;
@@ -18,7 +18,7 @@ constexpr int kGerman = 1031;
 
 TEST(MessageServer, TheLastMatchingLanguageWinsElseTheFirstText) {
   const struct {
-    std::vector<fixtures::MessageText> texts;
+    std::vector<formats::MessageText> texts;
     int language;
     const char* expected;
   } cases[] = {
@@ -51,7 +51,7 @@ TEST(MessageServer, ReadTextLeavesTheStreamAfterTheChosenText) {
 }
 
 TEST(MessageServer, UnreadableMessagesAreABlank) {
-  fixtures::ByteWriter noLanguages, shortText, shortTable;
+  formats::ByteWriter noLanguages, shortText, shortTable;
   noLanguages.U16(0);
   shortText.U16(1).U16(kRussian).U16(10).Text("abc");
   shortTable.U16(3).U16(kRussian);

@@ -9,13 +9,13 @@
 #include "Kernel/ZR_BinaryServer.h"
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_Sprite.h"
-#include "fixtures/ByteWriter.h"
-#include "fixtures/Payloads.h"
+#include "formats/ByteWriter.h"
+#include "formats/Payloads.h"
 
 namespace {
 
-using fixtures::ArchiveWriter;
-using fixtures::ByteWriter;
+using formats::ArchiveWriter;
+using formats::ByteWriter;
 
 // The fields of a kind-7 block after its size and kind.
 std::vector<std::uint8_t> SpriteFields() {
@@ -30,7 +30,7 @@ struct BlockSession : ArchiveSession {
   static ArchiveWriter Writer() {
     ArchiveWriter writer;
     writer.Group("Blocks", 1, "Blocks");
-    writer.Loose("Sprite.blk", fixtures::ParamBlockBytes(7, SpriteFields()));
+    writer.Loose("Sprite.blk", formats::ParamBlockBytes(7, SpriteFields()));
     writer.Loose("Saved.blk", {});
     return writer;
   }
@@ -110,7 +110,7 @@ TEST(Sprite, LoadsItsBlockAndSavesTheRootPart) {
   sprite.Save(session.resources.get());
   session.resources->CloseWriteFile();
   std::vector<std::uint8_t> saved = session.LooseBytes("Saved.blk");
-  std::vector<std::uint8_t> expected = fixtures::ParamBlockBytes(7, SpriteFields());
+  std::vector<std::uint8_t> expected = formats::ParamBlockBytes(7, SpriteFields());
   expected.resize(56);
   expected[0] = 56;
   EXPECT_EQ(saved, expected);

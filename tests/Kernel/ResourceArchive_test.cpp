@@ -7,13 +7,13 @@
 #include "Kernel/ZR_ArchiveFormat.h"
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_NameServer.h"
-#include "fixtures/ArchiveWriter.h"
+#include "formats/ArchiveWriter.h"
 #include "fixtures/ScratchDirectory.h"
 
 namespace {
 
-using fixtures::ArchiveOptions;
-using fixtures::ArchiveWriter;
+using formats::ArchiveOptions;
+using formats::ArchiveWriter;
 
 ArchiveWriter SampleArchive() {
   ArchiveWriter writer;
@@ -73,14 +73,14 @@ TEST(ResourceArchive, DirectoryLoadsAsWritten) {
   std::uint32_t offset = archive::kDataStart;
   for (std::uint16_t g = 0; g < names.GroupCount(); ++g) {
     const ResourceGroup* group = names.GetGroup(g);
-    const fixtures::ArchiveGroup& written = writer.groups()[g];
+    const formats::ArchiveGroup& written = writer.groups()[g];
     EXPECT_EQ(group->name, written.name);
     EXPECT_EQ(group->typeKey, written.typeKey);
     EXPECT_EQ(group->folder, ArchiveWriter::StoredFolder(written.folder));
     ASSERT_EQ(group->entries.Count(), written.entries.size());
     for (std::uint16_t e = 0; e < group->entries.Count(); ++e) {
       const ResourceEntry* entry = group->entries.ValueAt(e);
-      const fixtures::ArchiveEntry& expected = written.entries[e];
+      const formats::ArchiveEntry& expected = written.entries[e];
       EXPECT_EQ(entry->name, expected.name);
       EXPECT_EQ(entry->size, expected.data.size());
       EXPECT_EQ(entry->offset, expected.loose ? archive::kLooseOffset : offset);

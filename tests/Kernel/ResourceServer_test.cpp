@@ -7,11 +7,11 @@
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_SoundServer.h"
-#include "fixtures/Payloads.h"
+#include "formats/Payloads.h"
 
 namespace {
 
-using fixtures::ArchiveWriter;
+using formats::ArchiveWriter;
 
 ArchiveWriter SampleArchive() {
   ArchiveWriter writer;
@@ -19,7 +19,7 @@ ArchiveWriter SampleArchive() {
   writer.Entry("Snd_A.ogg", {1});
   writer.Entry("Snd_B.ogg", {2});
   writer.Group("Texts", 4, "Txt");
-  writer.Loose("Str_A.msg", fixtures::MessageBytes({{1049, "text"}}));
+  writer.Loose("Str_A.msg", formats::MessageBytes({{1049, "text"}}));
   writer.Group("MoreSounds", CZR_SoundServer::kTypeKey);
   writer.Entry("Snd_C.ogg", {3});
   writer.Group("Textures", kTextureTypeKey);

@@ -9,23 +9,23 @@
 #include "GraphDeviceTest.h"
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_GraphServer.h"
-#include "fixtures/TextureWriter.h"
+#include "formats/TextureWriter.h"
 
 namespace {
 
-using fixtures::TextureRecordBytes;
-using fixtures::TgaBytes;
+using formats::TextureRecordBytes;
+using formats::TgaBytes;
 
 constexpr std::uint32_t kBandColours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFFFFFFFFu, 0xFF0000FFu};
 constexpr std::uint32_t kYellow = 0xFFFFFF00u;
 
 // Four bands of 64 x 64 pixels side by side, and a 64 x 64 yellow picture.
-fixtures::ArchiveWriter SpriteArchive() {
+formats::ArchiveWriter SpriteArchive() {
   std::vector<std::uint32_t> bands;
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 256; ++x) bands.push_back(kBandColours[x / 64]);
   }
-  fixtures::ArchiveWriter writer;
+  formats::ArchiveWriter writer;
   writer.Group("Images", 1);
   writer.Entry("bands.tga", TgaBytes(256, 64, 24, bands));
   writer.Entry("yellow.tga", TgaBytes(64, 64, 24, std::vector<std::uint32_t>(64 * 64, kYellow)));

@@ -15,7 +15,7 @@
 #include "Kernel/ZR_ResourceArchive.h"
 #include "Kernel/ZR_ResourceServer.h"
 #include "fixtures/ScratchDirectory.h"
-#include "fixtures/TextureWriter.h"
+#include "formats/TextureWriter.h"
 #include "platform/win32/win32.h"
 
 namespace {
@@ -201,7 +201,7 @@ std::string GridTga() {
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 128; ++x) pixels.push_back(CellColour(x / 64, y / 32));
   }
-  const std::vector<std::uint8_t> bytes = fixtures::TgaBytes(128, 64, 24, pixels);
+  const std::vector<std::uint8_t> bytes = formats::TgaBytes(128, 64, 24, pixels);
   return std::string(bytes.begin(), bytes.end());
 }
 
