@@ -128,7 +128,7 @@ void CPhysBody::SetMaterial(std::int32_t index) {
 void CPhysBody::SetPosition(float x, float y, float z, float) {
   m_pPosition->Set3(x, y, z);
   m_restPosition = *m_pPosition;
-  if (m_static || m_asleep) InsertIntoGridStatic();
+  if (m_static || m_asleep) MovedAtRest();
 }
 
 void CPhysBody::SetOrientation(float x, float y, float z) {
@@ -137,7 +137,20 @@ void CPhysBody::SetOrientation(float x, float y, float z) {
   MatrixToQuat(m_orientation, rotation);
   QuatNormalize(m_orientation);
   QuatToMatrix(*m_pMatrix, m_orientation);
-  if (m_static || m_asleep) InsertIntoGridStatic();
+  if (m_static || m_asleep) MovedAtRest();
+}
+
+// No pass tests a pair of resting bodies again, so their contacts would go on describing the
+// place this body has left: a body asleep on it would sleep on in the air. The sleeping
+// bodies it touched wake, and the next full pass finds what holds them now; a sleeping body
+// also lets go of its own contacts, and that pass's sleep check wakes it where it now is.
+void CPhysBody::MovedAtRest() {
+  InsertIntoGridStatic();
+  for (PhysPairLink* link = m_pPairLinks; link; link = link->NextFor(this)) {
+    CPhysBody* const neighbour = link->Neighbour(this);
+    if (neighbour->m_asleep && !neighbour->m_static) neighbour->Wake();
+  }
+  if (!m_static) RemoveContacts();
 }
 
 std::uint32_t CPhysBody::CountContacts() const {

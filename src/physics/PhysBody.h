@@ -41,7 +41,8 @@ class CPhysBody {
   CPhysBody(const CPhysBody&) = delete;
   CPhysBody& operator=(const CPhysBody&) = delete;
 
-  // Moves the body; a static or sleeping body follows with its static registration.
+  // Moves the body; a static or sleeping body follows with its static registration, and the
+  // sleeping bodies it touched wake.
   virtual void SetPosition(float x, float y, float z, float w);
   // Recomputes m_bounds relative to the grid minimum; nothing for a bare body.
   virtual void UpdateBounds() {}
@@ -148,6 +149,9 @@ class CPhysBody {
   void PassWakeCountdown();
   bool ContactCountChanged(std::uint32_t count) const;
   void IntegrateOrientation(float dt);
+  // After a move while static or asleep: the static registration follows, and the contacts
+  // left behind let go.
+  void MovedAtRest();
   // Places the children by their root offsets in frame's pose, then their subtrees.
   void MoveChildrenWith(const CPhysBody& frame);
   // Destroy's split of a compound: the rest and the body's own subtree are glued again.

@@ -15,19 +15,6 @@ CPhysBox* AddBrickBox(GameLikeWorld& scene, float x, float y, float z) {
   return scene.World().CreateBox(10.0f, 6.0f, 10.0f, &desc);
 }
 
-// Steps until every body given sleeps, at most the given simulated time.
-bool StepUntilAsleep(GameLikeWorld& scene, std::initializer_list<CPhysBody*> bodies,
-                     float seconds) {
-  for (int i = 0; i < StepsFor(seconds); ++i) {
-    bool all = true;
-    for (CPhysBody* b : bodies) all = all && b->m_asleep;
-    if (all) return true;
-    StepChecked(scene);
-    if (::testing::Test::HasFailure()) return false;
-  }
-  return false;
-}
-
 std::uint32_t ContactsWith(const CPhysWorld& world, const CPhysBody* a, const CPhysBody* b) {
   std::uint32_t n = 0;
   for (std::uint32_t k = 0; k < world.m_contactCount; ++k) {

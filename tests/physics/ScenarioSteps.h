@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "physics/GameLikeWorld.h"
 #include "physics/PhysInvariants.h"
 
@@ -20,5 +22,18 @@ inline void StepChecked(GameLikeWorld& scene, int steps = 1) {
 }
 
 inline int StepsFor(float seconds) { return static_cast<int>(seconds / kStep); }
+
+// Steps until every body given sleeps, at most the given simulated time.
+inline bool StepUntilAsleep(GameLikeWorld& scene, std::initializer_list<CPhysBody*> bodies,
+                            float seconds) {
+  for (int i = 0; i < StepsFor(seconds); ++i) {
+    bool all = true;
+    for (CPhysBody* b : bodies) all = all && b->m_asleep;
+    if (all) return true;
+    StepChecked(scene);
+    if (::testing::Test::HasFailure()) return false;
+  }
+  return false;
+}
 
 }  // namespace physics_test
