@@ -1,17 +1,21 @@
-// Body-steps per second of our engine, ODE and Bullet on the same three scenes, each in its
-// drop phase (from the scene's first step) and its settled phase (after the bodies have come
-// to rest), and a table of the three side by side at the end of the run.
+// Body-steps per second of our engine (with its full collision pass every fourth step, and on
+// every step), ODE and Bullet on the same scenes, each in its drop phase (from the scene's
+// first step) and its settled phase (after the bodies have come to rest). The engines run in
+// rounds, one after the other in each round and in a different order in the next, so that a
+// change in the machine's load falls on all of them; the tables at the end give medians,
+// spreads and the ratios taken within each round.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "physics_bullet.h"
 #include "physics_ode.h"
+#include "physics_results.h"
 #include "physics_scenes.h"
 #include "physics_zr.h"
 
@@ -20,131 +24,120 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Runs of each phase; the table shows the median, which one disturbed run does not move.
-constexpr int kRunsPerPhase = 3;
-
-// What the timed steps of one phase measured in one engine, run by run.
-struct PhaseResult {
-  std::vector<double> rates;  // body-steps per second
-  int bodies = 0;
-  int awakeAtEnd = 0;
-
-  double MedianRate() const {
-    std::vector<double> sorted = rates;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-  }
-};
-
-struct TableRow {
-  std::string scene;
-  std::string phase;
-  std::map<std::string, PhaseResult> engines;
-};
-
-std::vector<TableRow>& Table() {
-  static std::vector<TableRow> table;
-  return table;
-}
-
-// The scene is built and run through its warm-up steps untimed; only the phase's own steps
-// count. Every body in the scene counts at every step, asleep or not.
-template <class Engine>
-void RunPhase(benchmark::State& state, const SceneSpec& scene, const PhaseSpec& phase,
-              PhaseResult& result) {
-  double buildSeconds = 0.0;
-  for (auto _ : state) {
-    const Clock::time_point buildStart = Clock::now();
-    Engine engine(scene);
-    buildSeconds = SecondsSince(buildStart);
-    for (int i = 0; i < phase.warmupSteps; ++i) engine.Step();
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < phase.timedSteps; ++i) engine.Step();
-    const double seconds = SecondsSince(start);
-    state.SetIterationTime(seconds);
-    result.bodies = engine.Bodies();
-    result.awakeAtEnd = engine.AwakeBodies();
-    result.rates.push_back(static_cast<double>(result.bodies) * phase.timedSteps / seconds);
-  }
-  state.counters["body_steps/s"] = result.MedianRate();
-  state.counters["bodies"] = result.bodies;
-  state.counters["awake_at_end"] = result.awakeAtEnd;
-  state.counters["build_ms"] = 1000.0 * buildSeconds;
-}
+constexpr int kDefaultRounds = 5;
 
 const std::vector<SceneSpec>& Scenes() {
-  static const std::vector<SceneSpec> scenes = {LevelScene(), DropScene(), MeshScene()};
+  static const std::vector<SceneSpec> scenes = {LevelScene(BrickStart::kAsleep),
+                                                LevelScene(BrickStart::kAwake), DropScene(),
+                                                MeshScene()};
   return scenes;
 }
 
+// Only the steps themselves are timed; the awake bodies are counted between them.
 template <class Engine>
-void RegisterEngine(const SceneSpec& scene, const PhaseSpec& phase, TableRow& row) {
-  std::string name = scene.name + "/" + phase.name + "/" + Engine::kEngine;
+PhaseSample TimeSteps(Engine& engine, int steps) {
+  PhaseSample sample;
+  for (int i = 0; i < steps; ++i) {
+    sample.awakeBodySteps += engine.AwakeBodies();
+    const Clock::time_point start = Clock::now();
+    engine.Step();
+    sample.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  sample.bodySteps = static_cast<double>(engine.Bodies()) * steps;
+  return sample;
+}
+
+// One run of a scene from a fresh build: the drop phase, the untimed steps up to the settled
+// phase, and the settled phase.
+template <class Engine>
+void RunScene(benchmark::State& state, const SceneSpec& scene, int round, PhaseRow& drop,
+              PhaseRow& settled) {
+  for (auto _ : state) {
+    Engine engine(scene);
+    int step = 0;
+    for (; step < scene.drop.firstStep; ++step) engine.Step();
+    const PhaseSample dropSample = TimeSteps(engine, scene.drop.timedSteps);
+    step += scene.drop.timedSteps;
+    for (; step < scene.settled.firstStep; ++step) engine.Step();
+    const PhaseSample settledSample = TimeSteps(engine, scene.settled.timedSteps);
+    state.SetIterationTime(dropSample.seconds + settledSample.seconds);
+    drop.samples[Engine::kEngine][round] = dropSample;
+    settled.samples[Engine::kEngine][round] = settledSample;
+    drop.bodies = settled.bodies = engine.Bodies();
+    state.counters["drop_body_steps/s"] = dropSample.Rate();
+    state.counters["settled_body_steps/s"] = settledSample.Rate();
+    state.counters["awake_at_end"] = engine.AwakeBodies();
+  }
+}
+
+ResultTable& Table() {
+  static ResultTable table({ZrScene::kEngine, ZrFullPassScene::kEngine, OdeScene::kEngine,
+                            BulletScene::kEngine});
+  return table;
+}
+
+template <class Engine>
+void Register(const SceneSpec& scene, int round, PhaseRow& drop, PhaseRow& settled) {
+  std::string name = scene.name + "/" + Engine::kEngine + "/round:" + std::to_string(round);
   for (char& c : name) c = c == ' ' ? '_' : c;
-  PhaseResult& result = row.engines[Engine::kEngine];
   benchmark::RegisterBenchmark(name.c_str(),
-                               [&scene, &phase, &result](benchmark::State& state) {
-                                 RunPhase<Engine>(state, scene, phase, result);
+                               [&scene, round, &drop, &settled](benchmark::State& state) {
+                                 RunScene<Engine>(state, scene, round, drop, settled);
                                })
       ->UseManualTime()
-      ->Iterations(kRunsPerPhase)
+      ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
 }
 
-// Registered scene by scene and phase by phase, so that the three engines run side by side.
-void RegisterAll() {
-  std::vector<TableRow>& table = Table();
-  table.reserve(2 * Scenes().size());  // the benchmarks keep references into it
-  for (const SceneSpec& scene : Scenes()) {
-    for (const PhaseSpec* phase : {&scene.drop, &scene.settled}) {
-      TableRow& row = table.emplace_back(TableRow{scene.name, phase->name, {}});
-      RegisterEngine<ZrScene>(scene, *phase, row);
-      RegisterEngine<OdeScene>(scene, *phase, row);
-      RegisterEngine<BulletScene>(scene, *phase, row);
+// Round by round, scene by scene, the four engines in an order that turns by one each round.
+void RegisterAll(int rounds) {
+  ResultTable& table = Table();
+  const std::vector<SceneSpec>& scenes = Scenes();
+  table.Reserve(2 * scenes.size());
+  std::vector<PhaseRow*> drops, settleds;
+  for (const SceneSpec& scene : scenes) {
+    drops.push_back(&table.AddRow(scene.name, scene.drop.name, scene.drop.timedSteps));
+    settleds.push_back(&table.AddRow(scene.name, scene.settled.name, scene.settled.timedSteps));
+  }
+  using Registrar = void (*)(const SceneSpec&, int, PhaseRow&, PhaseRow&);
+  const Registrar engines[] = {&Register<ZrScene>, &Register<ZrFullPassScene>,
+                               &Register<OdeScene>, &Register<BulletScene>};
+  constexpr int kEngines = sizeof(engines) / sizeof(engines[0]);
+  for (int round = 1; round <= rounds; ++round) {
+    for (std::size_t s = 0; s < scenes.size(); ++s) {
+      for (int e = 0; e < kEngines; ++e) {
+        engines[(e + round) % kEngines](scenes[s], round, *drops[s], *settleds[s]);
+      }
     }
   }
 }
 
-void PrintTable() {
-  const char* engines[] = {ZrScene::kEngine, OdeScene::kEngine, BulletScene::kEngine};
-  std::printf("\nBody-steps per second, the median of the runs (bodies x timed steps / their "
-              "wall time),\nand the bodies awake at the end of the last run\n");
-  std::printf("%-10s %-8s %6s", "scene", "phase", "bodies");
-  for (const char* engine : engines) std::printf(" %12s %6s", engine, "awake");
-  std::printf("\n");
-  for (const TableRow& row : Table()) {
-    int bodies = 0;
-    for (const auto& entry : row.engines) bodies = std::max(bodies, entry.second.bodies);
-    if (bodies == 0) continue;
-    std::printf("%-10s %-8s %6d", row.scene.c_str(), row.phase.c_str(), bodies);
-    for (const char* engine : engines) {
-      const PhaseResult& result = row.engines.at(engine);
-      if (!result.rates.empty()) {
-        std::printf(" %12.0f %6d", result.MedianRate(), result.awakeAtEnd);
-      } else {
-        std::printf(" %12s %6s", "-", "-");
-      }
+// Takes --rounds=N out of the arguments; Google Benchmark reads the rest.
+int TakeRounds(int& argc, char** argv) {
+  int rounds = kDefaultRounds;
+  const char* const prefix = "--rounds=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) {
+      rounds = std::max(1, std::atoi(argv[i] + std::strlen(prefix)));
+    } else {
+      argv[kept++] = argv[i];
     }
-    std::printf("\n");
   }
-  std::printf("%s runs one full collision pass every fourth step, as its quality control "
-              "chooses at its best quality\n",
-              ZrScene::kEngine);
+  argc = kept;
+  return rounds;
 }
 
 }  // namespace
 }  // namespace physics_bench
 
 int main(int argc, char** argv) {
+  const int rounds = physics_bench::TakeRounds(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  physics_bench::RegisterAll();
+  physics_bench::RegisterAll(rounds);
   benchmark::RunSpecifiedBenchmarks();
-  physics_bench::PrintTable();
+  physics_bench::Table().Print(rounds);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,13 +1,19 @@
 // Bullet's side of the benchmark (the float build): the dynamic AABB tree broadphase, the
 // sequential-impulse solver with our iteration count and slop, our rest thresholds, the scalar
-// inertia of the brick rule on every axis, and cube meshes as GImpact triangle meshes, Bullet's
-// moving triangle-mesh shape.
+// inertia of the brick rule on every axis, cube meshes as GImpact triangle meshes, Bullet's
+// moving triangle-mesh shape, and bricks sleeping from the start when the scene starts them
+// asleep. The ground and walls are static boxes, as Bullet's users write them: an infinite
+// plane has an infinite bounding box, which the broadphase pairs with every body at every step
+// (boxes make the sphere and cube scenes about 1.4 times faster). A scene of meshes keeps the
+// planes: GImpact has a test of its own against a plane, but meets a box triangle by triangle,
+// three to ten times slower.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
 #include <BulletCollision/Gimpact/btGImpactShape.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -35,14 +41,20 @@ class BulletScene {
     info.m_linearSlop = kPenetrationSlop;
     // Bullet keeps the rest time a body needs before it sleeps in a library-wide variable.
     gDeactivationTime = kPeerRestTime;
+    // Bounding boxes refreshed for the active bodies only, as users with many sleeping bodies
+    // set it (1.15 to 1.25 times faster in S1).
+    m_world.setForceUpdateAllAabbs(false);
+    const bool meshes = std::any_of(scene.bodies.begin(), scene.bodies.end(),
+                                    [](const BodyPlan& body) { return body.shape == Shape::kMesh; });
     for (const PlaneSpec& plane : kFieldPlanes) {
-      auto shape = std::make_unique<btStaticPlaneShape>(btVector3(plane.nx, plane.ny, plane.nz),
-                                                        plane.d);
-      AddRigidBody(std::move(shape), 0.0f, btVector3(0, 0, 0), btTransform::getIdentity(),
-                   plane.surface);
+      if (meshes) {
+        AddFieldPlane(plane);
+      } else {
+        AddFieldBox(plane);
+      }
     }
     m_balls.reserve(scene.bodies.size());
-    for (const BodyPlan& body : scene.bodies) AddBody(body);
+    for (const BodyPlan& body : scene.bodies) AddBody(body, scene.start);
   }
 
   ~BulletScene() {
@@ -70,6 +82,33 @@ class BulletScene {
     btRigidBody* body;
     BallHeading heading;
   };
+
+  // Half the thickness of a wall box; its face lies in the plane and it stands outside the
+  // field, reaching past the field's edges so that the boxes close the corners.
+  static constexpr float kWallHalfThickness = 10.0f;
+
+  void AddFieldPlane(const PlaneSpec& plane) {
+    auto shape =
+        std::make_unique<btStaticPlaneShape>(btVector3(plane.nx, plane.ny, plane.nz), plane.d);
+    AddRigidBody(std::move(shape), 0.0f, btVector3(0, 0, 0), btTransform::getIdentity(),
+                 plane.surface);
+  }
+
+  void AddFieldBox(const PlaneSpec& plane) {
+    const float normal[3] = {plane.nx, plane.ny, plane.nz};
+    btVector3 half, centre;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (normal[axis] != 0.0f) {
+        half[axis] = kWallHalfThickness;
+        centre[axis] = plane.d / normal[axis] - normal[axis] * kWallHalfThickness;
+      } else {
+        half[axis] = 0.5f * kFieldSize[axis] + 2.0f * kWallHalfThickness;
+        centre[axis] = 0.5f * kFieldSize[axis];
+      }
+    }
+    AddRigidBody(std::make_unique<btBoxShape>(half), 0.0f, btVector3(0, 0, 0),
+                 btTransform(btMatrix3x3::getIdentity(), centre), plane.surface);
+  }
 
   std::unique_ptr<btCollisionShape> CreateShape(const BodyPlan& plan) {
     const float half = 0.5f * plan.size;
@@ -101,7 +140,7 @@ class BulletScene {
     return body;
   }
 
-  void AddBody(const BodyPlan& plan) {
+  void AddBody(const BodyPlan& plan, BrickStart start) {
     float rotation[3][3];
     PeerRotation(plan, rotation);
     btTransform pose(btMatrix3x3(rotation[0][0], rotation[0][1], rotation[0][2], rotation[1][0],
@@ -115,6 +154,8 @@ class BulletScene {
       body->setActivationState(DISABLE_DEACTIVATION);
       m_balls.push_back({body, plan.heading});
       body->setUserPointer(&m_balls.back());
+    } else if (start == BrickStart::kAsleep) {
+      body->setActivationState(ISLAND_SLEEPING);
     }
     m_bodies.push_back(body);
   }

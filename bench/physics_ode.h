@@ -1,6 +1,7 @@
 // ODE's side of the benchmark: a hash space, the quick-step solver with our iteration count,
 // auto-disable with our rest thresholds, up to four contacts per pair, the scalar inertia of
-// the brick rule on every axis, and cube meshes as ODE triangle meshes.
+// the brick rule on every axis, cube meshes as ODE triangle meshes, and bricks disabled from
+// the start when the scene starts them asleep.
 #pragma once
 
 #include <ode/ode.h>
@@ -38,7 +39,7 @@ class OdeScene {
     }
     BuildMeshData();
     m_balls.reserve(scene.bodies.size());
-    for (const BodyPlan& body : scene.bodies) AddBody(body);
+    for (const BodyPlan& body : scene.bodies) AddBody(body, scene.start);
   }
 
   ~OdeScene() {
@@ -99,7 +100,7 @@ class OdeScene {
     return nullptr;
   }
 
-  void AddBody(const BodyPlan& plan) {
+  void AddBody(const BodyPlan& plan, BrickStart start) {
     dBodyID body = dBodyCreate(m_world);
     dBodySetPosition(body, plan.position[0], plan.position[1], plan.position[2]);
     float rotation[3][3];
@@ -119,6 +120,8 @@ class OdeScene {
       dBodySetAutoDisableFlag(body, 0);
       m_balls.push_back({body, plan.heading});
       dBodySetData(body, &m_balls.back());
+    } else if (start == BrickStart::kAsleep) {
+      dBodyDisable(body);
     }
     m_bodies.push_back(body);
   }

@@ -23,11 +23,14 @@ inline constexpr float kPenetrationSlop = 0.2f;
 // What a surface is made of; each adapter maps it to its own material.
 enum class Surface { kStone, kGround, kWall, kBall };
 
-// The plane n.p = d; its normal points into the field.
+// The plane n.p = d; its normal points into the field. Every plane's normal lies along an axis.
 struct PlaneSpec {
   float nx, ny, nz, d;
   Surface surface;
 };
+
+// The extent of the field along x, y and z, from the origin.
+inline constexpr float kFieldSize[3] = {160.0f, 160.0f, 180.0f};
 
 // The ground and five walls around a field 160 wide and 180 deep, under a ceiling at 160.
 inline const PlaneSpec kFieldPlanes[] = {
@@ -77,18 +80,26 @@ struct BodyPlan {
 // The edge of the cube meshes, the one mesh every engine builds.
 inline constexpr float kMeshEdge = 6.0f;
 
-// A phase of a scene: steps run untimed first, then the timed steps.
+// A phase of a scene: the step of the scene at which its timing starts, and how many steps
+// are timed. The settled phase starts after the drop phase has ended.
 struct PhaseSpec {
   const char* name;
-  int warmupSteps;
+  int firstStep;
   int timedSteps;
 };
+
+// How the bricks start. Asleep: ours with the game's settling integrator, which puts a brick to
+// sleep on its first contact (at the first step, for bricks placed on the ground), the peers
+// with the bricks put to sleep when they are added. Awake: every body awake in every engine,
+// until each engine's own sleep rule catches it.
+enum class BrickStart { kAsleep, kAwake };
 
 struct SceneSpec {
   std::string name;
   std::vector<BodyPlan> bodies;
   PhaseSpec drop;
   PhaseSpec settled;
+  BrickStart start = BrickStart::kAwake;
 };
 
 // The game's brick rule for a cube of edge s: v = s^3 0.0005, mass 2 v, inertia 160 v; a
@@ -130,10 +141,12 @@ inline void DrawOrientation(BodyPlan& body) {
 }
 
 // S1: a level as the game builds it: 150 cube bricks resting on the ground in a 10 by 15
-// block, and three balls crossing the field in front of them and into them.
-inline SceneSpec LevelScene() {
+// block, and three balls crossing the field in front of them and into them; the bricks start
+// asleep or awake in every engine alike.
+inline SceneSpec LevelScene(BrickStart start) {
   crt::srand(1);
-  SceneSpec scene{"S1 level", {}, {"drop", 0, 250}, {"settled", 750, 250}};
+  SceneSpec scene{start == BrickStart::kAsleep ? "S1 asleep" : "S1 awake", {},
+                  {"drop", 0, 250}, {"settled", 750, 250}, start};
   for (int row = 0; row < 15; ++row) {
     for (int column = 0; column < 10; ++column) {
       scene.bodies.push_back(Brick(Shape::kBox, 6.0f, 17.0f + 14.0f * static_cast<float>(column),

@@ -1,7 +1,8 @@
 // Our engine's side of the benchmark: the world as the game sets it up (its description, the
 // twelve materials after "Default", the six planes; the scenario tests build theirs from the
-// same pieces), bricks built by the brick rule with the settling integrator, and tracked
-// balls steered by a force callback and a pair callback.
+// same pieces), bricks built by the brick rule, with the settling integrator when the scene
+// starts them asleep, and tracked balls steered by a force callback and a pair callback. A
+// second variant runs the full collision pass on every step instead of every fourth.
 #pragma once
 
 #include <initializer_list>
@@ -24,8 +25,27 @@ class ZrScene {
  public:
   static constexpr const char* kEngine = "zr";
 
-  explicit ZrScene(const SceneSpec& scene)
-      : m_world(std::make_unique<CPhysWorld>(WorldDesc())),
+  explicit ZrScene(const SceneSpec& scene) : ZrScene(scene, false) {}
+
+  void Step() {
+    // A counter at the period makes the coming step a full pass, as the game makes its first
+    // step after clearing the world; the adaptation after that pass sets it back to 0.
+    if (m_fullPassEveryStep) m_world->m_stepCounter = m_world->m_period;
+    m_world->Step(kStepSeconds);
+  }
+
+  int Bodies() const { return static_cast<int>(m_bodies.size()); }
+
+  int AwakeBodies() const {
+    int awake = 0;
+    for (const CPhysBody* body : m_bodies) awake += body->m_asleep ? 0 : 1;
+    return awake;
+  }
+
+ protected:
+  ZrScene(const SceneSpec& scene, bool fullPassEveryStep)
+      : m_fullPassEveryStep(fullPassEveryStep),
+        m_world(std::make_unique<CPhysWorld>(WorldDesc())),
         m_mesh(kMeshEdge),
         m_meshVertices(Vectors(m_mesh.vertices)) {
     physics_test::CreateGameMaterials(*m_world);
@@ -34,17 +54,7 @@ class ZrScene {
       m_world->SetPairCallback(physics_test::kBall, struck, &ZrScene::ReflectBall);
     }
     m_headings.reserve(scene.bodies.size());
-    for (const BodyPlan& body : scene.bodies) AddBody(body);
-  }
-
-  void Step() { m_world->Step(kStepSeconds); }
-
-  int Bodies() const { return static_cast<int>(m_bodies.size()); }
-
-  int AwakeBodies() const {
-    int awake = 0;
-    for (const CPhysBody* body : m_bodies) awake += body->m_asleep ? 0 : 1;
-    return awake;
+    for (const BodyPlan& body : scene.bodies) AddBody(body, scene.start);
   }
 
  private:
@@ -72,7 +82,7 @@ class ZrScene {
                                 ground ? "Ground" : "Wall");
   }
 
-  void AddBody(const BodyPlan& plan) {
+  void AddBody(const BodyPlan& plan, BrickStart start) {
     if (plan.ball) {
       AddBall(plan);
       return;
@@ -83,7 +93,7 @@ class ZrScene {
     desc.inertia = plan.inertia;
     CPhysBody* body = CreateShape(plan, desc);
     body->SetOrientation(plan.euler[0], plan.euler[1], plan.euler[2]);
-    body->m_pIntegrator = &CPhysBody::IntegrateSettling;
+    if (start == BrickStart::kAsleep) body->m_pIntegrator = &CPhysBody::IntegrateSettling;
     m_bodies.push_back(body);
   }
 
@@ -128,11 +138,22 @@ class ZrScene {
   // one millisecond per reading keeps it at its best quality, the most work per step, in
   // every run whatever the machine's speed.
   physics_test::SteppedClock m_clock;
+  bool m_fullPassEveryStep;
   std::unique_ptr<CPhysWorld> m_world;
   CubeMesh m_mesh;
   std::vector<CVector4> m_meshVertices;
   std::vector<CPhysBody*> m_bodies;
   std::vector<BallHeading> m_headings;  // reserved up front: the balls point into it
+};
+
+// Our engine with the full collision pass on every step: every body's contacts found anew at
+// each step, as the peers find theirs, in place of the solver re-using the contacts of the
+// last full pass for the awake untracked bodies between full passes.
+class ZrFullPassScene : public ZrScene {
+ public:
+  static constexpr const char* kEngine = "zr_full";
+
+  explicit ZrFullPassScene(const SceneSpec& scene) : ZrScene(scene, true) {}
 };
 
 }  // namespace physics_bench
