@@ -71,8 +71,13 @@ void RunScene(benchmark::State& state, const SceneSpec& scene, int round, PhaseR
 }
 
 ResultTable& Table() {
-  static ResultTable table({ZrScene::kEngine, ZrFullPassScene::kEngine, OdeScene::kEngine,
-                            BulletScene::kEngine});
+  const char* const zr = ZrScene::kEngine;
+  const char* const zrFull = ZrFullPassScene::kEngine;
+  const char* const ode = OdeScene::kEngine;
+  const char* const bullet = BulletScene::kEngine;
+  static ResultTable table(
+      {zr, zrFull, ode, bullet},
+      {{zr, ode}, {zr, bullet}, {zrFull, ode}, {zrFull, bullet}, {zr, zrFull}});
   return table;
 }
 

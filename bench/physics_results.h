@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace physics_bench {
@@ -81,7 +82,11 @@ struct PhaseRow {
 
 class ResultTable {
  public:
-  explicit ResultTable(std::vector<std::string> engines) : m_engines(std::move(engines)) {}
+  using EnginePair = std::pair<std::string, std::string>;
+
+  // The engines in the order of the columns, and the pairs whose ratios the last table gives.
+  ResultTable(std::vector<std::string> engines, std::vector<EnginePair> ratios)
+      : m_engines(std::move(engines)), m_ratios(std::move(ratios)) {}
 
   // Rows stay where they are once made: the benchmarks keep references into them.
   void Reserve(std::size_t rows) { m_rows.reserve(rows); }
@@ -141,19 +146,13 @@ class ResultTable {
   }
 
   void PrintRatios() const {
-    const std::pair<const char*, const char*> pairs[] = {
-        {"zr", "ode"}, {"zr", "bullet"}, {"zr_full", "ode"}, {"zr_full", "bullet"},
-        {"zr", "zr_full"}};
     std::printf("%-10s %-8s", "scene", "phase");
-    for (const auto& [a, b] : pairs) {
-      const std::string name = std::string(a) + "/" + b;
-      std::printf(" %16s", name.c_str());
-    }
+    for (const auto& [a, b] : m_ratios) std::printf(" %16s", (a + "/" + b).c_str());
     std::printf("\n");
     for (const PhaseRow& row : m_rows) {
       if (row.samples.empty()) continue;
       std::printf("%-10s %-8s", row.scene.c_str(), row.phase.c_str());
-      for (const auto& [a, b] : pairs) {
+      for (const auto& [a, b] : m_ratios) {
         const Summary ratios = row.Ratios(a, b);
         char cell[32];
         std::snprintf(cell, sizeof cell, "%.2f +-%2.0f%%", ratios.median, 100.0 * ratios.spread);
@@ -164,6 +163,7 @@ class ResultTable {
   }
 
   std::vector<std::string> m_engines;
+  std::vector<EnginePair> m_ratios;
   std::vector<PhaseRow> m_rows;
 };
 
