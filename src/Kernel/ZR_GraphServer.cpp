@@ -154,9 +154,7 @@ void CZR_GraphServer::ReadTextureRecord(TextureRecord& record, ResourceID id) {
   std::uint8_t bytes[kTextureRecordSize];
   resource.Read(bytes, sizeof bytes);
   const std::uint16_t columns = U16At(bytes, 12), rows = U16At(bytes, 14), frameCount = U16At(bytes, 16);
-  // Every frame must be a cell of the grid: frames past it would be cut from outside the
-  // picture, and an empty grid has no frame size.
-  if (frameCount == 0 || (frameCount != 1 && std::uint32_t{frameCount} > std::uint32_t{columns} * rows)) {
+  if (!FrameGridHoldsFrames(columns, rows, frameCount)) {
     Fail(FormatString("Bad frame grid IDTexture=%d frames=%d columns=%d rows=%d\n", id, frameCount, columns,
                       rows));
   }
@@ -225,6 +223,7 @@ void CZR_GraphServer::LoadTexture(TextureRecord& record, ResourceID id) {
   }
   if (hasMask) CopyMaskToAlpha(picture.Get(), mask.Get());
 
+  if (record.frameCount != 1 && picture) CheckFramesFitPicture(record, picture.Get(), id);
   record.frames.assign(record.frameCount, nullptr);
   if (record.frameCount == 1) {
     record.frames[0] = picture.Detach();
@@ -255,6 +254,19 @@ void CZR_GraphServer::SplitFrames(IDirect3DDevice8* device, TextureRecord& recor
       device->CopyRects(source.Get(), &cell, 1, frame.Get(), &origin);
     }
     if (record.flags & kTextureTwoMipLevels) FillMipLevels(record.frames[i]);
+  }
+}
+
+// A cell narrower or lower than one pixel would be created at D3DX's default size, once per
+// frame; with cells of at least one pixel the frames never hold more than the picture does.
+void CZR_GraphServer::CheckFramesFitPicture(const TextureRecord& record, IDirect3DTexture8* picture,
+                                            ResourceID id) const {
+  D3DSURFACE_DESC top{};
+  picture->GetLevelDesc(0, &top);
+  if (record.columns == 0 || record.rows == 0 || top.Width / record.columns == 0 ||
+      top.Height / record.rows == 0) {
+    Fail(FormatString("Frames smaller than a pixel IDTexture=%d columns=%d rows=%d picture=%ux%u\n", id,
+                      record.columns, record.rows, top.Width, top.Height));
   }
 }
 

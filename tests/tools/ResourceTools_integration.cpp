@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -44,9 +45,11 @@ std::string Quoted(const fs::path& text) {
   return quoted;
 }
 
-// Runs a tool of the build with the arguments, capturing its output and its exit status.
-ToolRun Tool(const fixtures::ScratchDirectory& scratch, const std::string& tool, const std::vector<std::string>& args) {
-  std::string command = Quoted(fs::path(win32::ProgramDirectory()) / tool);
+// Runs a tool of the build with the arguments, capturing its output and its exit status;
+// the shell runs the prefix first (a ulimit, say).
+ToolRun Tool(const fixtures::ScratchDirectory& scratch, const std::string& tool, const std::vector<std::string>& args,
+             const std::string& prefix = {}) {
+  std::string command = prefix + Quoted(fs::path(win32::ProgramDirectory()) / tool);
   for (const std::string& arg : args) command.append(" ").append(Quoted(arg));
   fs::path out = scratch.path() / "stdout", err = scratch.path() / "stderr";
   command.append(" >").append(Quoted(out)).append(" 2>").append(Quoted(err));
@@ -131,13 +134,46 @@ TEST(ResourceTools, MissingLooseFileAndMissingNameFail) {
   PackedArchive packed;
   fs::remove(packed.out() / "SRC_Resource" / "Tex" / "T_Wall.tex");
   ToolRun cat = Tool(packed.scratch, "resource-cat", {packed.out().string(), "T_Wall.tex"});
-  EXPECT_EQ(cat.status, 1);
+  ToolRun list = Tool(packed.scratch, "resource-list", {packed.out().string()});
+  for (const ToolRun& run : {cat, list}) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Невозможно открыть файл RESOURCE\\\\Tex\\T_Wall.tex для чтения."), std::string::npos)
+        << run.err;
+  }
   EXPECT_EQ(cat.out, "");
-  EXPECT_NE(cat.err.find("Невозможно открыть файл RESOURCE\\\\Tex\\T_Wall.tex для чтения."), std::string::npos)
-      << cat.err;
   ToolRun missing = Tool(packed.scratch, "resource-cat", {packed.out().string(), "Nothing.bin"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("Nothing.bin"), std::string::npos);
+}
+
+// A small archive whose loose entry claims nearly 4 GB: refused from the file's real size,
+// before anything is allocated or read.
+TEST(ResourceTools, ALooseSizeBeyondItsFileIsRefused) {
+  fixtures::ScratchDirectory scratch;
+  formats::ArchiveWriter writer;
+  writer.Group("Data", 1, "Dat");
+  writer.Loose("Big.bin", {'B', 'I', 'G', '!'});
+  formats::ArchiveOptions claim;
+  claim.entrySizes[{0, 0}] = 3949019620u;
+  writer.WriteArchive(scratch.path(), claim);
+  writer.WriteLooseFiles(scratch.path());
+  for (const ToolRun& run : {Tool(scratch, "resource-cat", {scratch.path().string(), "Big.bin"}),
+                             Tool(scratch, "resource-list", {scratch.path().string()})}) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Loose file RESOURCE\\\\Dat\\Big.bin holds 4 bytes, the directory claims 3949019620"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+TEST(ResourceTools, UsageErrorsExitWithTwo) {
+  fixtures::ScratchDirectory scratch;
+  for (const char* tool : {"resource-pack", "resource-list", "resource-cat"}) {
+    ToolRun run = Tool(scratch, tool, {});
+    EXPECT_EQ(run.status, 2) << tool;
+    EXPECT_EQ(run.err.rfind(std::string("usage: ") + tool, 0), 0u) << run.err;
+  }
 }
 
 TEST(ResourceTools, DamagedArchiveFailsWithTheKernelsText) {
@@ -156,9 +192,61 @@ TEST(ResourceTools, DamagedArchiveFailsWithTheKernelsText) {
   EXPECT_NE(list.err.find("Невозможно открыть файл"), std::string::npos) << list.err;
 }
 
+// What readers of a packed folder see: its listing, its archive file, every entry's bytes,
+// and every path in it.
+std::vector<std::string> Seen(const PackedArchive& packed) {
+  std::vector<std::string> seen{Tool(packed.scratch, "resource-list", {packed.out().string()}).out,
+                                Slurp(packed.out() / "RESOURCE" / "Resource.tdf")};
+  for (const char* name : {"T_Ball.tex", "T_Wall.tex", "Str_Hello.msg", "Empty.bin", "Plain.bin"}) {
+    ToolRun cat = Tool(packed.scratch, "resource-cat", {packed.out().string(), name});
+    seen.push_back(std::to_string(cat.status) + ":" + cat.out);
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(packed.out())) seen.push_back(entry.path().string());
+  return seen;
+}
+
+TEST(ResourceTools, AFailedPackLeavesThePreviousArchiveAsItWas) {
+  const std::string next = "group Textures 22 Tex\nentry T_Ball.tex ball.tex\nloose T_Wall.tex sub/wall.tex\n";
+  const struct {
+    const char* what;
+    std::string manifest;                              // in/next.txt, or the folder "in" when empty
+    std::function<void(const fs::path& out)> block;    // what stands in the way
+    std::string prefix;
+    std::vector<std::string> errors;  // each a part of the message
+  } cases[] = {
+      {"a folder name too long for the file system", next + "group Long 1 " + std::string(300, 'L') + "\nloose L.bin ball.tex\n",
+       {}, "", {"next.txt:5: cannot write ", "L.bin: File name too long"}},
+      {"a loose target that is a folder", next + "loose New.bin ball.tex\n",
+       [](const fs::path& out) { fs::create_directories(out / "SRC_Resource" / "Tex" / "New.bin"); }, "",
+       {"next.txt:4: cannot write ", "SRC_Resource/Tex/New.bin: is a folder"}},
+      {"a file where a loose folder should be", next + "group Blocked 1 Blocked/Deep\nloose B.bin ball.tex\n",
+       [](const fs::path& out) { Spit(out / "SRC_Resource" / "Blocked", "file"); }, "",
+       {"next.txt:5: cannot write ", "SRC_Resource/Blocked/Deep/B.bin: Not a directory"}},
+      {"two loose entries that are one file",
+       next + "group Sub 1 Tex/Sub\nloose X.bin ball.tex\ngroup Tex 1 Tex\nloose Sub/X.bin ball.tex\n", {}, "",
+       {"next.txt:7: cannot write ", "SRC_Resource/Tex/Sub/X.bin: written twice"}},
+      {"a file-size limit", next + "group Big 1\nentry Big.bin big.bin\n", {}, "ulimit -f 64; ",
+       {"cannot write ", "RESOURCE/Resource.tdf: File too large"}},
+      {"a folder given as the manifest", "", {}, "", {"cannot read ", "in/: it is a folder"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackedArchive packed;
+    Spit(packed.scratch.path() / "in" / "big.bin", std::string(200000, 'b'));
+    Spit(packed.scratch.path() / "in" / "next.txt", c.manifest);
+    if (c.block) c.block(packed.out());
+    const std::vector<std::string> before = Seen(packed);
+    const fs::path manifest = packed.scratch.path() / "in" / (c.manifest.empty() ? "" : "next.txt");
+    ToolRun pack = Tool(packed.scratch, "resource-pack", {manifest.string(), packed.out().string()}, c.prefix);
+    EXPECT_EQ(pack.status, 1);
+    for (const std::string& error : c.errors) EXPECT_NE(pack.err.find(error), std::string::npos) << pack.err;
+    EXPECT_EQ(Seen(packed), before);
+  }
+}
+
 TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
   const struct {
-    const char* manifest;
+    std::string manifest;
     const char* error;
   } cases[] = {
       {"entry A.bin data.bin\n", "manifest.txt:1: an entry before the first group"},
@@ -174,15 +262,37 @@ TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
       {"group T 22\ntexture T.tex - - 1 1 1 0\n", "manifest.txt:2: expected"},
       {"group T 22\ntexture T.tex - - 70000 1 1 0 0\n", "manifest.txt:2: number out of range: 70000"},
       {"group T 22\ntexture T.tex - - 1 1 1 0 0x\n", "manifest.txt:2: not a number: 0x"},
-      {"group T 22\n\ntexture T.tex absent.tga - 1 1 1 0 0\nentry A.bin data.bin\n",
-       "manifest.txt:3: no entry named absent.tga"},
+      {"group I 1\nentry B.bin data.bin\ngroup T 22\n\ntexture T.tex absent.tga - 1 1 1 0 0\nentry A.bin data.bin\n",
+       "manifest.txt:5: no entry named absent.tga"},
       {"group M 21\nmaterial M.mat - 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 nan\n",
        "manifest.txt:2: not a finite number: nan"},
+      // What the kernel would read back otherwise than it was meant.
+      {"group G 1 " + std::string(1022, 'f') + "\n", "manifest.txt:1: folder longer than the directory allows"},
+      {"group G 1\nfiller 6000\n", "manifest.txt: the directory takes 142910 bytes, more than the 128000 the kernel reads"},
+      {std::string("group G 1\nentry A\0B.bin data.bin\n", 33), "manifest.txt:2: a NUL byte in a name"},
+      {std::string("group G\0H 1\n", 12), "manifest.txt:1: a NUL byte in a name"},
+      {"group G 1\nentry A.bin data.bin\ngroup H 1 F\nloose a.BIN data.bin\n",
+       "manifest.txt:4: the name a.BIN is taken on line 2"},
+      {"group G 1\nentry A.bin sub\n", "manifest.txt:2: cannot read"},
+      // Records the graph server would refuse or misread.
+      {"group I 1\nentry B.bin data.bin\ngroup T 22\ntexture T.tex B.bin - 1 1 0 0 0\n",
+       "manifest.txt:4: 0 frames do not fit a grid of 1 x 1"},
+      {"group I 1\nentry B.bin data.bin\ngroup T 22\ntexture T.tex B.bin - 2 2 5 0 0\n",
+       "manifest.txt:4: 5 frames do not fit a grid of 2 x 2"},
+      {"group I 1\nentry B.bin data.bin\ngroup T 22\ntexture T.tex - - 1 1 1 0 0\n",
+       "manifest.txt:4: a texture record needs a BITMAP or a MASK"},
+      {"group T 22\ntexture T.tex B.bin - 1 1 1 0 0\ngroup I 1\nentry B.bin data.bin\n",
+       "manifest.txt:2: a texture record cannot be the archive's first entry"},
+      {"group I 1\nentry B.bin data.bin\ngroup T 22\ntexture T.tex B.bin T.tex 1 1 1 0 0\n",
+       "manifest.txt:4: the record names itself: T.tex"},
+      {"group I 1\nentry B.bin data.bin\ngroup M 21\nmaterial M.mat B.bin 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 1\n",
+       "manifest.txt:4: B.bin is not in a group of type key 22"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.manifest);
     fixtures::ScratchDirectory scratch;
     Spit(scratch.path() / "data.bin", "x");
+    fs::create_directories(scratch.path() / "sub");
     Spit(scratch.path() / "manifest.txt", c.manifest);
     ToolRun pack = Tool(scratch, "resource-pack", {(scratch.path() / "manifest.txt").string(), (scratch.path() / "out").string()});
     EXPECT_EQ(pack.status, 1);
