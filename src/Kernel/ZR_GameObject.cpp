@@ -49,9 +49,10 @@ CZR_GameObject::~CZR_GameObject() {
 
 void CZR_GameObject::DeleteOwnChildren() {
   for (ChildSlot& slot : m_children) {
-    if (slot.child && !slot.child->m_pLayer) delete slot.child;
+    if (slot.owned) delete slot.child;
     slot.child = nullptr;
     slot.present = false;
+    slot.owned = false;
   }
 }
 

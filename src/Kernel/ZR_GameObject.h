@@ -27,11 +27,14 @@ struct AutomatData;
 struct MaterialRecord;
 struct MeshRecord;
 
-// One attached child; the parent does not own a child that lives in a layer.
+// One attached child. A child in a layer is the layer's; one that belongs to no layer is
+// the parent's own, which the parent deletes (it never looks at the others, which their
+// layer may have deleted already).
 struct ChildSlot {
   bool respawnRequested = false;
   bool present = false;
   CZR_GameObject* child = nullptr;
+  bool owned = false;
 };
 
 // One mounted weapon; the two times belong to the weapon code.
@@ -155,7 +158,7 @@ class CZR_GameObject : public CZR_Sprite {
   // The record's burst: count objects placed around the emitter.
   void EmitBurst(const SpawnRecord& record);
   void PlaceEmitted(CZR_GameObject* child, const SpawnRecord& record);
-  // A child slot's object made again: the layerless child the slot already holds is
+  // A child slot's object made again: the parent's own child that the slot holds is
   // re-initialised in place, any other comes from the server.
   CZR_GameObject* ChildFor(const ChildSlot& slot, ResourceID templateId);
   void DeleteOwnChildren();

@@ -121,7 +121,7 @@ void CZR_GameObjectServer::ReuseObject(CZR_GameObject* object, CZR_GameObject* p
   CopyFromTemplate(*object, *object->m_pTemplate);
   object->BindWeapons();
   object->InitSpawnTimers();
-  object->CreateChildren();
+  CreateChildren(object);
 }
 
 CZR_GameObject* CZR_GameObjectServer::NewObject(ResourceID id, CZR_ObjectTemplate* objectTemplate,
@@ -136,7 +136,16 @@ CZR_GameObject* CZR_GameObjectServer::NewObject(ResourceID id, CZR_ObjectTemplat
   object->m_updateCallback = &CZR_GameObject::RunAutomat;
   object->BindWeapons();
   object->InitSpawnTimers();
-  if (!object->CreateChildren()) return nullptr;
+  if (!CreateChildren(object.get())) {
+    // The children made so far would point to a deleted parent; those in layers are
+    // retired instead, for reuse, and the layerless ones go with the parent.
+    for (ChildSlot& slot : object->m_children) {
+      if (!slot.child || slot.owned) continue;
+      slot.child->SetParent(nullptr);
+      slot.child->DeactivateTree();
+    }
+    return nullptr;
+  }
   CZR_SceneLayer* layer = LayerOf(*objectTemplate);
   if (layer && id != m_cursorTemplateId) {
     Place(object.get(), layer, (objectTemplate->m_header.flags & kTemplateTransparent) != 0);
@@ -155,6 +164,20 @@ void CZR_GameObjectServer::Place(CZR_GameObject* object, CZR_SceneLayer* layer, 
   // A full list refuses the object; it then belongs to no layer, so that its creator is
   // seen to own it.
   if (list.m_nCount != before) object->m_pLayer = layer;
+}
+
+bool CZR_GameObjectServer::CreateChildren(CZR_GameObject* object) {
+  if (m_childDepth >= m_templateCount) {
+    const char* name = m_pNameServer->NameOf(object->Block()->templateId);
+    ZR_THROW_FATAL(FormatString("Template %s contains itself through its children", name ? name : "").c_str(),
+                   nullptr, true, false, false);
+  }
+  ++m_childDepth;
+  struct Leave {
+    std::uint32_t& depth;
+    ~Leave() { --depth; }
+  } leave{m_childDepth};
+  return object->CreateChildren();
 }
 
 // The automat that the template names, when one is registered under that name.

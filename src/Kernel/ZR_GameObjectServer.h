@@ -51,11 +51,15 @@ class CZR_GameObjectServer {
   // Puts a new object in the list its template chooses and records the layer.
   void Place(CZR_GameObject* object, CZR_SceneLayer* layer, bool transparent) const;
   void BindAutomat(CZR_GameObject* object) const;
+  // Makes the object's children. A chain of nested children longer than the number of
+  // templates must come back to a template it already passed: such a file is fatal.
+  bool CreateChildren(CZR_GameObject* object);
 
   CZR_NameServer* m_pNameServer;
   std::uint32_t m_templateCount;
   CZR_GameMainFrame* m_pFrame;
   std::vector<std::unique_ptr<CZR_ObjectTemplate>> m_slots;  // by dense index
+  std::uint32_t m_childDepth = 0;
   // The mouse cursor's template, whose object the main frame updates and draws itself.
   ResourceID m_cursorTemplateId;
 };

@@ -68,8 +68,11 @@ bool CZR_GameObject::CreateChildren() {
     const ChildRecord& record = records[i];
     if (record.templateId == kNoResource) continue;
     CZR_GameObject* child = ChildFor(m_children[i], record.templateId);
-    m_children[i].child = child;
-    m_children[i].present = child != nullptr;
+    ChildSlot& slot = m_children[i];
+    if (slot.owned && slot.child != child) delete slot.child;
+    slot.child = child;
+    slot.present = child != nullptr;
+    slot.owned = child && !child->m_pLayer;
     if (!child) return false;
     for (int axis = 0; axis < 3; ++axis) {
       child->Block()->position[axis] = record.position[axis];
@@ -82,12 +85,11 @@ bool CZR_GameObject::CreateChildren() {
 CZR_GameObject* CZR_GameObject::ChildFor(const ChildSlot& slot, ResourceID templateId) {
   CZR_GameObjectServer* server = m_pFrame ? m_pFrame->m_pGameObjectServer : nullptr;
   if (!server) return nullptr;
-  // No layer would ever find a layerless child again, and nothing else owns it: without
-  // this, every reuse of the parent would leave its old children behind.
-  CZR_GameObject* old = slot.child;
-  if (old && !old->m_pLayer && old->Block()->templateId == templateId) {
-    server->ReuseObject(old, this);
-    return old;
+  // No layer would ever find the parent's own child again: without this, every reuse of
+  // the parent would leave its old children behind.
+  if (slot.owned && slot.child->Block()->templateId == templateId) {
+    server->ReuseObject(slot.child, this);
+    return slot.child;
   }
   return server->CreateObject(templateId, m_pCellGrid, this);
 }

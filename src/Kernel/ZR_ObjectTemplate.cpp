@@ -1,5 +1,6 @@
 #include "Kernel/ZR_ObjectTemplate.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Kernel/ZR_BinaryServer.h"
@@ -21,12 +22,26 @@ void ReadRecords(CZR_BinaryServer& stream, std::uint16_t count, std::vector<Reco
   for (Record& record : records) stream.ReadBlock(record, sizeof(Record));
 }
 
-[[noreturn]] void FailState(const CZR_ResourceServer& resources, std::uint16_t state) {
+const char* TemplateName(const CZR_ResourceServer& resources) {
   const CZR_NameServer* names = resources.IOManager() ? resources.IOManager()->NameServer() : nullptr;
   const char* name = names ? names->NameOf(resources.BlockStream()->CurrentId()) : nullptr;
-  ZR_THROW_FATAL(FormatString("State %u of template %s is past the automat's 12 states", state, name ? name : "")
-                     .c_str(),
-                 nullptr, true, false, false);
+  return name ? name : "";
+}
+
+[[noreturn]] void FailState(const CZR_ResourceServer& resources, std::uint16_t state) {
+  ZR_THROW_FATAL(
+      FormatString("State %u of template %s is past the automat's 12 states", state, TemplateName(resources)).c_str(),
+      nullptr, true, false, false);
+}
+
+// In the archive, a template that claims more records than it holds reads on into the next
+// resource: it is refused as a truncated one is.
+void CheckWithinResource(const CZR_ResourceServer& resources, long start) {
+  std::FILE* stream = resources.BlockStream()->ReadStream();
+  const std::uint32_t size = resources.IOManager()->GetFileSize(resources.BlockStream()->CurrentId());
+  if (std::ftell(stream) - start <= static_cast<long>(size)) return;
+  ZR_THROW_FATAL(FormatString("Ошибка при чтении из файла %s", TemplateName(resources)).c_str(), nullptr, true, false,
+                 false);
 }
 
 }  // namespace
@@ -55,12 +70,15 @@ MeshRecord* CZR_ObjectTemplate::Mesh(int state) const {
 
 void CZR_ObjectTemplate::Load(CZR_ResourceServer* resources, bool loadTextures) {
   CZR_BinaryServer& stream = *resources->BlockStream();
+  const long start = stream.ReadStream() ? std::ftell(stream.ReadStream()) : 0;
   stream.ReadBlock(m_header, sizeof m_header);
   ReadStates(resources);
   ReadRecords(stream, m_header.spawnACount, m_spawnA);
   ReadRecords(stream, m_header.weaponCount, m_weapons);
   ReadRecords(stream, m_header.childCount, m_children);
   ReadRecords(stream, m_header.spawnBCount, m_spawnB);
+  CheckWithinResource(*resources, start);
+  // The servers below move the shared archive stream; the template's bytes are all read.
   FetchMeshes(resources);
   if (m_header.materialId != kNoResource) m_pMaterial = resources->GraphServer()->GetMaterial(m_header.materialId);
   if (m_header.extraMeshId != kNoResource) m_pExtraMesh = resources->MeshServer()->GetMesh(m_header.extraMeshId, false);
