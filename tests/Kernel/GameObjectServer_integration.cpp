@@ -91,6 +91,7 @@ std::map<std::string, std::vector<std::uint8_t>> TemplateFiles() {
   t["Ob_Ball.god"] = Ball();
   t["Ob_Glass.god"] = InLayer(kFrontLayer);
   t["Ob_Glass.god"].flags = kTemplateTransparent;
+  t["Ob_Glass.god"].automatId = MakeResourceID(0, 1);  // a name without automat class
   t["Ob_cursor_mouse.god"] = InLayer(kBackLayer, 3);
   t["Ob_Screen.god"] = InLayer(kBackLayer, 3);
   t["Ob_Screen.god"].states = {{.number = 0, .meshId = kGlass}};
@@ -140,6 +141,7 @@ formats::ArchiveWriter Archive() {
   formats::ArchiveWriter writer;
   writer.Group("Automats", kAutomatNameTypeKey);
   writer.Entry("Automat_Test", {});
+  writer.Entry("Automat_Unbuilt", {});
   writer.Group("Layers", 11);
   writer.Entry("Layer_Back", {});
   writer.Entry("Layer_Front", {});
@@ -299,11 +301,37 @@ TEST_F(GameObjects, NewObjectsTakeTheTemplateAndTheirLayersList) {
   EXPECT_EQ(screen->m_pMeshes[0]->vertexBuffer, session_->resources->MeshServer()->m_pDefaultQuad->vertexBuffer);
   EXPECT_EQ(screen->m_pMeshes[0]->stride, 20u);
 
+  // A full list refuses an object; it then belongs to no layer, and its creator owns it.
+  CZR_GameObject inUse(nullptr, nullptr, nullptr);
+  inUse.m_inUse = true;
+  CPtrArray<CZR_GameObject>& full = session_->Layer(1).Transparent();
+  while (full.m_nCount < kPtrArrayMaxCount) full.Add(&inUse);
+  std::unique_ptr<CZR_GameObject> refused(Create("Ob_Glass.god"));
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(refused->m_pLayer, nullptr);
+  EXPECT_EQ(full.m_nCount, kPtrArrayMaxCount);
+  full.m_nCount = 1;
+
   // The cursor belongs to its layer and is in neither list: the frame drives and owns it.
   std::unique_ptr<CZR_GameObject> cursor(Create("Ob_cursor_mouse.god"));
   EXPECT_EQ(cursor->m_pLayer, &Back());
   EXPECT_EQ(Back().Opaque().m_nCount, 2);
   EXPECT_EQ(Back().Transparent().m_nCount, 0);
+}
+
+// The transparent sort measures depth in the device's view.
+TEST_F(GameObjects, TransparentDepthIsTakenInTheDevicesView) {
+  D3DXMATRIX view;
+  D3DXMatrixTranslation(&view, 0, 0, -100);
+  D3DXMATRIX saved;
+  ASSERT_EQ(device_->GetTransform(D3DTS_VIEW, &saved), D3D_OK);
+  ASSERT_EQ(device_->SetTransform(D3DTS_VIEW, &view), D3D_OK);
+  CZR_GameObject* glass = Create("Ob_Glass.god");
+  glass->m_world = CMatrix4::Identity();
+  glass->m_world.Row(3).z = 30;
+  session_->Layer(1).SortTransparent();
+  EXPECT_EQ(glass->Block()->viewPosition[2], -70.0f);
+  device_->SetTransform(D3DTS_VIEW, &saved);
 }
 
 TEST_F(GameObjects, RetiredObjectsAreReusedAtTheOrigin) {

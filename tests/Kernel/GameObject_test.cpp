@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <numbers>
 
+#include "ArchiveSession.h"
 #include "Kernel/ZR_AutomatDataLayouts.h"
+#include "Kernel/ZR_BinaryServer.h"
 #include "Kernel/ZR_MeshRecord.h"
 #include "Kernel/ZR_ObjectTemplate.h"
 
@@ -84,6 +88,34 @@ TEST(GameObject, NewObjectHasTheKindFourDefaults) {
   object.Block()->width = 7;
   EXPECT_EQ(*object.GetWidth(), 7);
   EXPECT_EQ(*object.GetFrames(), 0);
+}
+
+// The whole kind-4 block goes out and comes back, as levels store it.
+TEST(GameObject, SavesAndLoadsItsWholeBlock) {
+  formats::ArchiveWriter writer;
+  writer.Group("Blocks", 1, "Blocks");
+  writer.Loose("Saved.blk", {});
+  ArchiveSession session(writer);
+  const ResourceID id = session.names.IdByName("Saved.blk");
+  CZR_GameObject saved(nullptr, nullptr, nullptr);
+  saved.Block()->size = 56;
+  saved.Block()->flags = 0x4004;
+  saved.Block()->travelOffset[2] = 7.5f;
+  ASSERT_TRUE(session.resources->BlockStream()->OpenWrite(id));
+  saved.Save(session.resources.get());
+  session.resources->CloseWriteFile();
+  std::ifstream in(session.scratch.path() / "SRC_Resource" / "Blocks" / "Saved.blk", std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(bytes.size(), 188u);
+  EXPECT_EQ(bytes[0], static_cast<char>(188));
+  EXPECT_EQ(bytes[104], 0x04);
+  EXPECT_EQ(bytes[105], 0x40);
+  CZR_GameObject loaded(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(session.resources->OpenStream(id));
+  loaded.Load(session.resources.get());
+  EXPECT_EQ(loaded.Block()->flags, 0x4004u);
+  EXPECT_EQ(loaded.Block()->travelOffset[2], 7.5f);
+  EXPECT_EQ(loaded.Block()->motionGroup, 0xFFFF);
 }
 
 TEST(GameObject, ScalePivotRotationThenTranslation) {
