@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "Kernel/GraphDeviceTest.h"
@@ -221,6 +222,31 @@ std::string GridTga() {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// The scratch folder's in/manifest.txt packed into out/ and opened as the game opens it,
+// with a frame on the test device.
+struct OpenedPack {
+  explicit OpenedPack(const fixtures::ScratchDirectory& scratch) : out(scratch.path() / "out") {
+    ToolRun pack = Tool(scratch, "resource-pack", {(scratch.path() / "in" / "manifest.txt").string(), out.string()});
+    EXPECT_EQ(pack.status, 0) << pack.err;
+    GlobalProgramDir = out.string();
+    archive = OpenResourceArchive(GlobalProgramDir, names);
+    io = std::make_unique<CZR_IOManager>(archive, &names, &frame);
+    frame.m_pNameServer = &names;
+    frame.m_pIOManager = io.get();
+    GraphDeviceTest::Show(frame);
+  }
+  ~OpenedPack() {
+    io.reset();
+    std::fclose(archive);
+  }
+
+  fs::path out;
+  CZR_GameMainFrame frame;
+  CZR_NameServer names;
+  std::FILE* archive = nullptr;
+  std::unique_ptr<CZR_IOManager> io;
+};
+
 using PackedTextures = GraphDeviceTest;
 
 TEST_F(PackedTextures, RecordsNameLaterEntriesAndLoadIntoFrames) {
@@ -233,26 +259,16 @@ TEST_F(PackedTextures, RecordsNameLaterEntriesAndLoadIntoFrames) {
        "texture T_Grid.tex grid.tga - 2 2 3 0 0x2\n"
        "group Images 1\n"
        "entry grid.tga img/grid.tga\n");
-  const fs::path out = scratch.path() / "out";
-  ToolRun pack =
-      Tool(scratch, "resource-pack", {(scratch.path() / "in" / "manifest.txt").string(), out.string()});
-  ASSERT_EQ(pack.status, 0) << pack.err;
-  ToolRun list = Tool(scratch, "resource-list", {out.string()});
+  OpenedPack pack(scratch);
+  ToolRun list = Tool(scratch, "resource-list", {pack.out.string()});
   EXPECT_EQ(list.out,
             "0\t0\t0x00000000\t21\t84\tM_Grid.mat\n"
             "1\t0\t0x00010000\t22\t28\tT_Grid.tex\n"
             "2\t0\t0x00020000\t1\t" + std::to_string(GridTga().size()) + "\tgrid.tga\n");
 
-  GlobalProgramDir = out.string();
-  CZR_GameMainFrame frame;
-  CZR_NameServer names;
-  std::FILE* archive = OpenResourceArchive(GlobalProgramDir, names);
-  CZR_IOManager io(archive, &names, &frame);
-  frame.m_pNameServer = &names;
-  frame.m_pIOManager = &io;
-  Show(frame);
+  CZR_NameServer& names = pack.names;
   {
-    CZR_ResourceServer resources(&frame, nullptr, 1049);
+    CZR_ResourceServer resources(&pack.frame, nullptr, 1049);
     TextureRecord* texture = resources.GetTexture(names.IdByName("T_Grid.tex"));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->bitmapId, names.IdByName("grid.tga"));
@@ -271,7 +287,6 @@ TEST_F(PackedTextures, RecordsNameLaterEntriesAndLoadIntoFrames) {
     EXPECT_EQ(material->material.Diffuse.g, 0.5f);
     EXPECT_EQ(material->material.Power, 12.5f);
   }
-  std::fclose(archive);
 }
 
 using PackedTemplates = GraphDeviceTest;
@@ -297,23 +312,12 @@ TEST_F(PackedTemplates, TemplateLinesBecomeTheTemplateTheKernelLoads) {
        "spawn A Ob_Spark.god 0 1 0 0 0 0.5 500 3 position-spread 2 attach\n"
        "spawn B Ob_Spark.god 0 0 0 0 0 0 100 2 interval-spread 50 count-spread 1 angle-spread 0.5\n"
        "template Ob_Spark.god - Layer_Game - - 1 0 1 1 1 0 0 0 0 0 0 0 0 0\n");
-  const fs::path out = scratch.path() / "out";
-  ToolRun pack =
-      Tool(scratch, "resource-pack", {(scratch.path() / "in" / "manifest.txt").string(), out.string()});
-  ASSERT_EQ(pack.status, 0) << pack.err;
-
-  GlobalProgramDir = out.string();
-  CZR_GameMainFrame frame;
-  CZR_NameServer names;
-  std::FILE* archive = OpenResourceArchive(GlobalProgramDir, names);
-  CZR_IOManager io(archive, &names, &frame);
-  frame.m_pNameServer = &names;
-  frame.m_pIOManager = &io;
-  Show(frame);
+  OpenedPack pack(scratch);
+  CZR_NameServer& names = pack.names;
   {
-    CZR_ResourceServer resources(&frame, nullptr, 1049);
-    frame.m_pResourceServer = &resources;
-    CZR_GameObjectServer server(&frame, &names);
+    CZR_ResourceServer resources(&pack.frame, nullptr, 1049);
+    pack.frame.m_pResourceServer = &resources;
+    CZR_GameObjectServer server(&pack.frame, &names);
     const CZR_ObjectTemplate* ball = server.GetTemplate(names.IdByName("Ob_Ball.god"), false);
     ASSERT_NE(ball, nullptr);
     const TemplateHeader& header = ball->m_header;
@@ -357,7 +361,6 @@ TEST_F(PackedTemplates, TemplateLinesBecomeTheTemplateTheKernelLoads) {
     EXPECT_EQ(b.angleSpread, 0.5f);
     EXPECT_NE(server.GetTemplate(names.IdByName("Ob_Spark.god"), false), nullptr);
   }
-  std::fclose(archive);
 }
 
 }  // namespace
