@@ -191,7 +191,7 @@ TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
        "manifest.txt:3: unknown spawn option sideways"},
       {"group T 7\n" + kPlainTemplate + "spawn B - 0 0 0 0 0 0 1 1 count-spread\n",
        "manifest.txt:3: option count-spread without its value"},
-      {"group T 7\n" + kPlainTemplate + "weapon - 0 0 0 0 0\n", "manifest.txt:3: expected state"},
+      {"group T 7\n" + kPlainTemplate + "mount - 0 0 0 0 0\n", "manifest.txt:3: expected state"},
       {"group G 1\n" + kPlainTemplate, "manifest.txt:2: a record of type key 7 in group G of type key 1"},
       {"group T 7\ntemplate Ob.god Automat_X - - - 1 0 1 1 1 0 0 0 0 0 0 0 0 0\n",
        "manifest.txt:2: no entry named Automat_X"},
@@ -307,7 +307,7 @@ TEST_F(PackedTemplates, TemplateLinesBecomeTheTemplateTheKernelLoads) {
        "template Ob_Ball.god Automat_Ball Layer_Game M_Ball.mat - 2 0x40 1 2 3 0 0.5 0 0 0 -1 4 4 4\n"
        "state 5 - - 4 10 0x1\n"
        "state 0 - - 1 0 0\n"
-       "weapon - 0 1 0 0 0 0\n"
+       "mount - 0 1 0 0 0 0\n"
        "child Ob_Spark.god 1 2 3 0.5 0.25 0\n"
        "spawn A Ob_Spark.god 0 1 0 0 0 0.5 500 3 position-spread 2 attach\n"
        "spawn B Ob_Spark.god 0 0 0 0 0 0 100 2 interval-spread 50 count-spread 1 angle-spread 0.5\n"
