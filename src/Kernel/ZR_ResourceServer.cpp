@@ -3,6 +3,7 @@
 #include "Kernel/ZR_BinaryServer.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GraphServer.h"
+#include "Kernel/ZR_MeshServer.h"
 #include "Kernel/ZR_MessageServer.h"
 #include "Kernel/ZR_SoundServer.h"
 
@@ -12,13 +13,15 @@ CZR_ResourceServer::CZR_ResourceServer(CZR_GameMainFrame* frame, CZR_SoundScreen
   m_pGraphServer = std::make_unique<CZR_GraphServer>(m_pIOManager);
   m_pSoundServer = std::make_unique<CZR_SoundServer>(m_pIOManager, screen);
   m_pMessageServer = std::make_unique<CZR_MessageServer>(m_pIOManager, language);
+  m_pMeshServer = std::make_unique<CZR_MeshServer>(m_pIOManager);
 }
 
 CZR_ResourceServer::~CZR_ResourceServer() {
-  m_pBinaryServer.reset();
-  m_pGraphServer.reset();
-  m_pSoundServer.reset();
+  m_pMeshServer.reset();
   m_pMessageServer.reset();
+  m_pSoundServer.reset();
+  m_pGraphServer.reset();
+  m_pBinaryServer.reset();
 }
 
 bool CZR_ResourceServer::OpenStream(ResourceID id) { return m_pBinaryServer->OpenRead(id); }

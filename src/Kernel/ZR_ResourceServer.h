@@ -10,6 +10,7 @@ class CZR_BinaryServer;
 class CZR_GameMainFrame;
 class CZR_GraphServer;
 class CZR_IOManager;
+class CZR_MeshServer;
 class CZR_MessageServer;
 class CZR_SoundScreen;
 class CZR_SoundServer;
@@ -18,10 +19,10 @@ struct TextureRecord;
 class CZR_ResourceServer {
  public:
   // Takes the frame's IO manager and creates, in this order, the block stream, the graph
-  // server, the sound server (with the sound screen, possibly still null) and the text
-  // server.
+  // server, the sound server (with the sound screen, possibly still null), the text server
+  // and the mesh server.
   CZR_ResourceServer(CZR_GameMainFrame* frame, CZR_SoundScreen* screen, int language);
-  // Deletes them in the same order.
+  // Deletes them in reverse order: each server outlives those made after it.
   virtual ~CZR_ResourceServer();
   CZR_ResourceServer(const CZR_ResourceServer&) = delete;
   CZR_ResourceServer& operator=(const CZR_ResourceServer&) = delete;
@@ -39,6 +40,7 @@ class CZR_ResourceServer {
   CZR_GraphServer* GraphServer() const { return m_pGraphServer.get(); }
   CZR_SoundServer* SoundServer() const { return m_pSoundServer.get(); }
   CZR_MessageServer* MessageServer() const { return m_pMessageServer.get(); }
+  CZR_MeshServer* MeshServer() const { return m_pMeshServer.get(); }
   CZR_IOManager* IOManager() const { return m_pIOManager; }
   CZR_GameMainFrame* Frame() const { return m_pFrame; }
 
@@ -47,6 +49,7 @@ class CZR_ResourceServer {
   std::unique_ptr<CZR_GraphServer> m_pGraphServer;
   std::unique_ptr<CZR_SoundServer> m_pSoundServer;
   std::unique_ptr<CZR_MessageServer> m_pMessageServer;
+  std::unique_ptr<CZR_MeshServer> m_pMeshServer;
   CZR_IOManager* m_pIOManager;
   CZR_GameMainFrame* m_pFrame;
 };

@@ -5,10 +5,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "Kernel/GraphDeviceTest.h"
 #include "Kernel/ZR_GameMainFrame.h"
+#include "Kernel/ZR_GameObjectServer.h"
+#include "Kernel/ZR_ObjectTemplate.h"
 #include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_NameServer.h"
@@ -245,6 +248,7 @@ TEST(ResourceTools, AFailedPackLeavesThePreviousArchiveAsItWas) {
 }
 
 TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
+  const std::string kPlainTemplate = "template Ob.god - - - - 1 0 1 1 1 0 0 0 0 0 0 0 0 0\n";
   const struct {
     std::string manifest;
     const char* error;
@@ -287,6 +291,19 @@ TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
        "manifest.txt:4: the record names itself: T.tex"},
       {"group I 1\nentry B.bin data.bin\ngroup M 21\nmaterial M.mat B.bin 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 1\n",
        "manifest.txt:4: B.bin is not in a group of type key 22"},
+      {"group T 7\nstate 0 - - 1 0 0\n", "manifest.txt:2: a state line that follows no template line"},
+      {"group T 7\n" + kPlainTemplate + "group G 1\nchild - 0 0 0 0 0 0\n",
+       "manifest.txt:4: a child line that follows no template line"},
+      {"group T 7\n" + kPlainTemplate + "state 12 - - 1 0 0\n", "manifest.txt:3: state numbers go from 0 to 11"},
+      {"group T 7\n" + kPlainTemplate + "spawn C - 0 0 0 0 0 0 1 1\n", "manifest.txt:3: expected state"},
+      {"group T 7\n" + kPlainTemplate + "spawn A - 0 0 0 0 0 0 1 1 sideways 2\n",
+       "manifest.txt:3: unknown spawn option sideways"},
+      {"group T 7\n" + kPlainTemplate + "spawn B - 0 0 0 0 0 0 1 1 count-spread\n",
+       "manifest.txt:3: option count-spread without its value"},
+      {"group T 7\n" + kPlainTemplate + "mount - 0 0 0 0 0\n", "manifest.txt:3: expected state"},
+      {"group G 1\n" + kPlainTemplate, "manifest.txt:2: a record of type key 7 in group G of type key 1"},
+      {"group T 7\ntemplate Ob.god Automat_X - - - 1 0 1 1 1 0 0 0 0 0 0 0 0 0\n",
+       "manifest.txt:2: no entry named Automat_X"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.manifest);
@@ -315,6 +332,31 @@ std::string GridTga() {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// The scratch folder's in/manifest.txt packed into out/ and opened as the game opens it,
+// with a frame on the test device.
+struct OpenedPack {
+  explicit OpenedPack(const fixtures::ScratchDirectory& scratch) : out(scratch.path() / "out") {
+    ToolRun pack = Tool(scratch, "resource-pack", {(scratch.path() / "in" / "manifest.txt").string(), out.string()});
+    EXPECT_EQ(pack.status, 0) << pack.err;
+    GlobalProgramDir = out.string();
+    archive = OpenResourceArchive(GlobalProgramDir, names);
+    io = std::make_unique<CZR_IOManager>(archive, &names, &frame);
+    frame.m_pNameServer = &names;
+    frame.m_pIOManager = io.get();
+    GraphDeviceTest::Show(frame);
+  }
+  ~OpenedPack() {
+    io.reset();
+    std::fclose(archive);
+  }
+
+  fs::path out;
+  CZR_GameMainFrame frame;
+  CZR_NameServer names;
+  std::FILE* archive = nullptr;
+  std::unique_ptr<CZR_IOManager> io;
+};
+
 using PackedTextures = GraphDeviceTest;
 
 TEST_F(PackedTextures, RecordsNameLaterEntriesAndLoadIntoFrames) {
@@ -327,26 +369,16 @@ TEST_F(PackedTextures, RecordsNameLaterEntriesAndLoadIntoFrames) {
        "texture T_Grid.tex grid.tga - 2 2 3 0 0x2\n"
        "group Images 1\n"
        "entry grid.tga img/grid.tga\n");
-  const fs::path out = scratch.path() / "out";
-  ToolRun pack =
-      Tool(scratch, "resource-pack", {(scratch.path() / "in" / "manifest.txt").string(), out.string()});
-  ASSERT_EQ(pack.status, 0) << pack.err;
-  ToolRun list = Tool(scratch, "resource-list", {out.string()});
+  OpenedPack pack(scratch);
+  ToolRun list = Tool(scratch, "resource-list", {pack.out.string()});
   EXPECT_EQ(list.out,
             "0\t0\t0x00000000\t21\t84\tM_Grid.mat\n"
             "1\t0\t0x00010000\t22\t28\tT_Grid.tex\n"
             "2\t0\t0x00020000\t1\t" + std::to_string(GridTga().size()) + "\tgrid.tga\n");
 
-  GlobalProgramDir = out.string();
-  CZR_GameMainFrame frame;
-  CZR_NameServer names;
-  std::FILE* archive = OpenResourceArchive(GlobalProgramDir, names);
-  CZR_IOManager io(archive, &names, &frame);
-  frame.m_pNameServer = &names;
-  frame.m_pIOManager = &io;
-  Show(frame);
+  CZR_NameServer& names = pack.names;
   {
-    CZR_ResourceServer resources(&frame, nullptr, 1049);
+    CZR_ResourceServer resources(&pack.frame, nullptr, 1049);
     TextureRecord* texture = resources.GetTexture(names.IdByName("T_Grid.tex"));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->bitmapId, names.IdByName("grid.tga"));
@@ -365,7 +397,80 @@ TEST_F(PackedTextures, RecordsNameLaterEntriesAndLoadIntoFrames) {
     EXPECT_EQ(material->material.Diffuse.g, 0.5f);
     EXPECT_EQ(material->material.Power, 12.5f);
   }
-  std::fclose(archive);
+}
+
+using PackedTemplates = GraphDeviceTest;
+
+// A template's lines name entries before and after it; the kernel reads back what they say.
+TEST_F(PackedTemplates, TemplateLinesBecomeTheTemplateTheKernelLoads) {
+  fixtures::ScratchDirectory scratch;
+  Spit(scratch.path() / "in" / "x.bin", "x");
+  Spit(scratch.path() / "in" / "manifest.txt",
+       "group Automats 6\n"
+       "entry Automat_Ball x.bin\n"
+       "group Layers 11\n"
+       "entry Layer_Game x.bin\n"
+       "group Materials 21\n"
+       "material M_Ball.mat - 0 1 1 1 0.5 1 1 1 1 0 0 0 0 0 0 0 0 0\n"
+       "group Templates 7 God\n"
+       "# automat layer material mesh, render kind, flags, scale, pivot, footprint, size\n"
+       "template Ob_Ball.god Automat_Ball Layer_Game M_Ball.mat - 2 0x40 1 2 3 0 0.5 0 0 0 -1 4 4 4\n"
+       "state 5 - - 4 10 0x1\n"
+       "state 0 - - 1 0 0\n"
+       "mount - 0 1 0 0 0 0\n"
+       "child Ob_Spark.god 1 2 3 0.5 0.25 0\n"
+       "spawn A Ob_Spark.god 0 1 0 0 0 0.5 500 3 position-spread 2 attach\n"
+       "spawn B Ob_Spark.god 0 0 0 0 0 0 100 2 interval-spread 50 count-spread 1 angle-spread 0.5\n"
+       "template Ob_Spark.god - Layer_Game - - 1 0 1 1 1 0 0 0 0 0 0 0 0 0\n");
+  OpenedPack pack(scratch);
+  CZR_NameServer& names = pack.names;
+  {
+    CZR_ResourceServer resources(&pack.frame, nullptr, 1049);
+    pack.frame.m_pResourceServer = &resources;
+    CZR_GameObjectServer server(&pack.frame, &names);
+    const CZR_ObjectTemplate* ball = server.GetTemplate(names.IdByName("Ob_Ball.god"), false);
+    ASSERT_NE(ball, nullptr);
+    const TemplateHeader& header = ball->m_header;
+    EXPECT_EQ(header.automatId, names.IdByName("Automat_Ball"));
+    EXPECT_EQ(header.layerId, names.IdByName("Layer_Game"));
+    EXPECT_EQ(header.materialId, names.IdByName("M_Ball.mat"));
+    EXPECT_EQ(header.extraMeshId, kNoResource);
+    EXPECT_EQ(header.renderKind, 2);
+    EXPECT_EQ(header.flags, 0x40u);
+    EXPECT_EQ(header.scale[2], 3.0f);
+    EXPECT_EQ(header.pivot[1], 0.5f);
+    EXPECT_EQ(header.footprintCentre[2], -1.0f);
+    EXPECT_EQ(header.boxSize[0], 4.0f);
+    ASSERT_NE(ball->State(5), nullptr);
+    EXPECT_EQ(ball->State(5)->frameCount, 4);
+    EXPECT_EQ(ball->State(5)->animationSpeed, 10.0f);
+    EXPECT_EQ(ball->State(5)->textureId, kNoResource);
+    EXPECT_EQ(ball->State(0)->flags, 0u);
+    EXPECT_EQ(ball->m_pMaterial->material.Diffuse.a, 0.5f);
+    ASSERT_EQ(ball->m_weapons.size(), 1u);
+    EXPECT_EQ(ball->m_weapons[0].position[1], 1.0f);
+    ASSERT_EQ(ball->m_children.size(), 1u);
+    EXPECT_EQ(ball->m_children[0].templateId, names.IdByName("Ob_Spark.god"));
+    EXPECT_EQ(ball->m_children[0].angles[1], 0.25f);
+    ASSERT_EQ(ball->m_spawnA.size(), 1u);
+    const SpawnRecord& a = ball->m_spawnA[0];
+    EXPECT_EQ(a.templateId, names.IdByName("Ob_Spark.god"));
+    EXPECT_EQ(a.offset[1], 1.0f);
+    EXPECT_EQ(a.angles[2], 0.5f);
+    EXPECT_EQ(a.interval, 500);
+    EXPECT_EQ(a.count, 3);
+    EXPECT_TRUE(a.randomPosition && a.attach);
+    EXPECT_EQ(a.positionSpread, 2.0f);
+    EXPECT_FALSE(a.randomAngles || a.randomInterval || a.randomCount);
+    ASSERT_EQ(ball->m_spawnB.size(), 1u);
+    const SpawnRecord& b = ball->m_spawnB[0];
+    EXPECT_TRUE(b.randomInterval && b.randomCount && b.randomAngles);
+    EXPECT_FALSE(b.randomPosition || b.attach);
+    EXPECT_EQ(b.intervalSpread, 50);
+    EXPECT_EQ(b.countSpread, 1);
+    EXPECT_EQ(b.angleSpread, 0.5f);
+    EXPECT_NE(server.GetTemplate(names.IdByName("Ob_Spark.god"), false), nullptr);
+  }
 }
 
 }  // namespace
