@@ -29,10 +29,14 @@ bool IsTableNumber(const std::string& text) {
   return all(text.rfind('-', 0) == 0 ? 1 : 0, isdigit);
 }
 
-std::string Quoted(const std::string& token) {
+// Appends the token, in double quotes when it is empty or holds blanks.
+void AppendToken(std::string& line, const std::string& token) {
   if (token.find('"') != std::string::npos) throw std::invalid_argument("a double quote in " + token);
   if (token.size() > sound_table::kMaxToken) throw std::invalid_argument("a token longer than 63: " + token);
-  return token.empty() || token.find(' ') != std::string::npos ? "\"" + token + "\"" : token;
+  const bool quoted = token.empty() || token.find(' ') != std::string::npos;
+  if (quoted) line.push_back('"');
+  line.append(token);
+  if (quoted) line.push_back('"');
 }
 
 std::vector<std::string> Tokens(std::string_view line) {
@@ -53,7 +57,10 @@ std::vector<uint8_t> SoundTableTextBytes(const std::vector<SoundTableRow>& rows)
   out.Text(sound_table::kTextHeader);
   for (const SoundTableRow& row : rows) {
     std::string line;
-    for (const std::string& token : row) line += (line.empty() ? "" : " ") + Quoted(token);
+    for (const std::string& token : row) {
+      if (!line.empty()) line.push_back(' ');
+      AppendToken(line, token);
+    }
     if (line.size() > sound_table::kMaxLine) throw std::invalid_argument("a line longer than 511: " + line);
     out.Text(line).Text("\r\n");
   }
