@@ -107,6 +107,11 @@ void CZR_Sound::Stop() {
   if (m_pBuffer) m_pBuffer->Stop();
 }
 
+bool CZR_Sound::IsPlaying() const {
+  DWORD status = 0;
+  return m_pBuffer && SUCCEEDED(m_pBuffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING);
+}
+
 void CZR_Sound::SetPosition(float x, float y, float z) {
   if (!m_pBuffer3D) return;
   const D3DVECTOR at = ToListenerSpace(x, y, z);

@@ -41,6 +41,8 @@ class CZR_Sound {
   // Keeps the volume; the buffer gets max(-10000, volume + GlobalSoundVolume).
   void SetVolume(std::int32_t volume);
   void Stop();
+  // The buffer reports that it plays; false without a buffer.
+  bool IsPlaying() const;
   // Game positions, through ToListenerSpace; nothing without a 3D interface.
   void SetPosition(float x, float y, float z);
   void SetPositionVector(const CVector4& position);

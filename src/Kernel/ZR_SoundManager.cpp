@@ -15,11 +15,6 @@ constexpr std::int32_t kLeavingState = 5;
 // Unattached sounds sound here, in game units: a little in front of the listener.
 constexpr float kDefaultPoint[3] = {80.0f, 0.0f, 160.0f};
 
-bool IsPlaying(const CZR_Sound& sound) {
-  DWORD status = 0;
-  return sound.Buffer() && SUCCEEDED(sound.Buffer()->GetStatus(&status)) && (status & DSBSTATUS_PLAYING);
-}
-
 }  // namespace
 
 CZR_SoundManager::CZR_SoundManager(CZR_GameMainFrame* frame, CZR_SoundScreen* screen, CZR_ResourceServer* resources)
@@ -64,7 +59,7 @@ int CZR_SoundManager::FindChannel(ResourceID soundId, std::int32_t priority, std
   for (int index = 0; index < kSoundChannels; ++index) {
     const SoundChannel& channel = m_channels[index];
     if (channel.sound && !channel.stopped && !channel.startPending && !channel.looping &&
-        (!IsPlaying(*channel.sound) || GlobalGameClock - channel.startTime > kOneShotMs)) {
+        (!channel.sound->IsPlaying() || GlobalGameClock - channel.startTime > kOneShotMs)) {
       FreeByAge(index);
     }
     if (unlimited) {

@@ -18,11 +18,6 @@ constexpr char kInterfaceFileMessage[] =
     "Unable to locate interface file.\n It is possibly corrupted or\nhas an inproper version.\nYou may need to "
     "reinstall the game.";
 
-bool IsPlaying(const CZR_Sound& sound) {
-  DWORD status = 0;
-  return sound.Buffer() && SUCCEEDED(sound.Buffer()->GetStatus(&status)) && (status & DSBSTATUS_PLAYING);
-}
-
 }  // namespace
 
 CZR_SoundServer::CZR_SoundServer(CZR_IOManager* io, CZR_SoundScreen* screen)
@@ -60,7 +55,7 @@ CZR_Sound* CZR_SoundServer::FreeSound(SoundSlot& slot) {
   if (!slot.next) return slot.sound.get();
   for (SoundSlot* node = &slot; node; node = node->next.get()) {
     CZR_Sound* sound = node->sound.get();
-    if (sound && sound->Buffer() && !sound->m_bReserved && !IsPlaying(*sound)) return sound;
+    if (sound && sound->Buffer() && !sound->m_bReserved && !sound->IsPlaying()) return sound;
   }
   return slot.sound.get();
 }

@@ -66,6 +66,12 @@ struct MediaSession : SoundSession {
   }
 };
 
+// The game's table, loaded.
+struct GameTable : ::testing::Test {
+  void SetUp() override { ASSERT_EQ(session.Load(), S_OK); }
+  MediaSession session{GameArchive(TextTable(GameRows()))};
+};
+
 TEST(MediaManager, BothFormsLoadTheSameRecords) {
   std::vector<SoundState> states;
   {
@@ -122,9 +128,7 @@ TEST(MediaManager, TheTextFormEndsWithItsEntry) {
   EXPECT_FALSE(session.Play("Lvl_Egypt_01.lvl", "S_Ev_Hit"));
 }
 
-TEST(MediaManager, TheFirstRecordOfAPairPlays) {
-  MediaSession session(GameArchive(TextTable(GameRows())));
-  ASSERT_EQ(session.Load(), S_OK);
+TEST_F(GameTable, TheFirstRecordOfAPairPlays) {
   std::int32_t channel = -1;
   ASSERT_TRUE(session.Play("Lvl_Egypt_01.lvl", "S_Ev_Click", nullptr, &channel));
   const SoundChannel& played = session.manager->Channel(channel);
@@ -139,9 +143,7 @@ TEST(MediaManager, TheFirstRecordOfAPairPlays) {
 }
 
 // A channel the caller's variable holds is given up before the table is consulted.
-TEST(MediaManager, TheCallersChannelStopsFirstEvenWithoutARecord) {
-  MediaSession session(GameArchive(TextTable(GameRows())));
-  ASSERT_EQ(session.Load(), S_OK);
+TEST_F(GameTable, TheCallersChannelStopsFirstEvenWithoutARecord) {
   std::int32_t channel = -1;
   ASSERT_TRUE(session.Play("Lvl_Egypt_01.lvl", "S_Ev_Click", nullptr, &channel));
   session.manager->Update();
@@ -158,9 +160,7 @@ TEST(MediaManager, TheCallersChannelStopsFirstEvenWithoutARecord) {
 // Flags 0xF: sound 1 loops, follows its owner in 3D, is protected and stops with it; the high
 // word 0x5: sound 2 loops (and so is protected) and follows. The variable and the owner end
 // with sound 2's channel.
-TEST(MediaManager, FlagsShapeBothSoundsOfARecord) {
-  MediaSession session(GameArchive(TextTable(GameRows())));
-  ASSERT_EQ(session.Load(), S_OK);
+TEST_F(GameTable, FlagsShapeBothSoundsOfARecord) {
   TestOwner owner;
   std::int32_t channel = -1;
   ASSERT_TRUE(session.Play("Lvl_Egypt_01.lvl", "S_Ev_Loop", &owner, &channel));
@@ -183,9 +183,7 @@ TEST(MediaManager, FlagsShapeBothSoundsOfARecord) {
 }
 
 // Music entries start nothing in this build; the record's sound still plays and answers.
-TEST(MediaManager, AMusicAndSoundRecordAnswersWithTheSound) {
-  MediaSession session(GameArchive(TextTable(GameRows())));
-  ASSERT_EQ(session.Load(), S_OK);
+TEST_F(GameTable, AMusicAndSoundRecordAnswersWithTheSound) {
   std::int32_t channel = -1;
   EXPECT_TRUE(session.Play("Lvl_Egypt_01.lvl", "S_Ev_Music", nullptr, &channel));
   EXPECT_EQ(session.manager->Channel(channel).soundId, session.Id("Snd_Hit.ogg"));
@@ -215,9 +213,7 @@ TEST(MediaManager, PreloadMakesEveryFirstSoundsBuffers) {
   EXPECT_EQ(session.Server().Slot(names.IdToIndex(session.Id("Snd_Hit.ogg"))).sound, nullptr);
 }
 
-TEST(MediaManager, PreloadingASoundWithoutItsFileIsFatal) {
-  MediaSession session(GameArchive(TextTable(GameRows())));
-  ASSERT_EQ(session.Load(), S_OK);
+TEST_F(GameTable, PreloadingASoundWithoutItsFileIsFatal) {
   std::filesystem::remove(session.archive.scratch.path() / "SRC_Resource" / "Snd" / "Snd_Gone.ogg");
   EXPECT_THAT(FatalMessage([&] { session.media->Preload(); }), testing::HasSubstr("Snd_Gone.ogg"));
   // A play request only reports that the sound did not start.

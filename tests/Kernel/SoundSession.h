@@ -111,8 +111,4 @@ struct SoundSession {
 };
 
 // Whether the sound's buffer reports that it plays.
-inline bool IsPlaying(const CZR_Sound* sound) {
-  DWORD status = 0;
-  return sound && sound->Buffer() && SUCCEEDED(sound->Buffer()->GetStatus(&status)) &&
-         (status & DSBSTATUS_PLAYING);
-}
+inline bool IsPlaying(const CZR_Sound* sound) { return sound && sound->IsPlaying(); }

@@ -215,6 +215,26 @@ std::string GridTga() {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// The name server and IO manager over a packed folder, as start-up opens them, in a frame.
+struct OpenedArchive {
+  explicit OpenedArchive(const fs::path& out) {
+    GlobalProgramDir = out.string();
+    archive = OpenResourceArchive(GlobalProgramDir, names);
+    io = std::make_unique<CZR_IOManager>(archive, &names, &frame);
+    frame.m_pNameServer = &names;
+    frame.m_pIOManager = io.get();
+  }
+  ~OpenedArchive() {
+    io.reset();
+    std::fclose(archive);
+  }
+
+  CZR_GameMainFrame frame;
+  CZR_NameServer names;
+  std::FILE* archive = nullptr;
+  std::unique_ptr<CZR_IOManager> io;
+};
+
 using PackedTextures = GraphDeviceTest;
 
 TEST_F(PackedTextures, RecordsNameLaterEntriesAndLoadIntoFrames) {
@@ -237,13 +257,9 @@ TEST_F(PackedTextures, RecordsNameLaterEntriesAndLoadIntoFrames) {
             "1\t0\t0x00010000\t22\t28\tT_Grid.tex\n"
             "2\t0\t0x00020000\t1\t" + std::to_string(GridTga().size()) + "\tgrid.tga\n");
 
-  GlobalProgramDir = out.string();
-  CZR_GameMainFrame frame;
-  CZR_NameServer names;
-  std::FILE* archive = OpenResourceArchive(GlobalProgramDir, names);
-  CZR_IOManager io(archive, &names, &frame);
-  frame.m_pNameServer = &names;
-  frame.m_pIOManager = &io;
+  OpenedArchive opened(out);
+  CZR_GameMainFrame& frame = opened.frame;
+  const CZR_NameServer& names = opened.names;
   Show(frame);
   {
     CZR_ResourceServer resources(&frame, nullptr, 1049);
@@ -265,7 +281,6 @@ TEST_F(PackedTextures, RecordsNameLaterEntriesAndLoadIntoFrames) {
     EXPECT_EQ(material->material.Diffuse.g, 0.5f);
     EXPECT_EQ(material->material.Power, 12.5f);
   }
-  std::fclose(archive);
 }
 
 // Sounds made from their descriptions and a sound table naming them, read back by the kernel.
@@ -298,13 +313,9 @@ TEST(ResourceTools, SoundLinesMakeSoundsAndTheirTable) {
 
   fixtures::LoopbackAudio audio;
   AudioGlobals globals;
-  GlobalProgramDir = (scratch.path() / "out").string();
-  CZR_GameMainFrame frame;
-  CZR_NameServer names;
-  std::FILE* archive = OpenResourceArchive(GlobalProgramDir, names);
-  CZR_IOManager io(archive, &names, &frame);
-  frame.m_pNameServer = &names;
-  frame.m_pIOManager = &io;
+  OpenedArchive opened(scratch.path() / "out");
+  CZR_GameMainFrame& frame = opened.frame;
+  const CZR_NameServer& names = opened.names;
   CZR_SoundScreen screen(nullptr);
   ASSERT_TRUE(screen.Create());
   {
@@ -332,7 +343,6 @@ TEST(ResourceTools, SoundLinesMakeSoundsAndTheirTable) {
       sound->Buffer()->Unlock(data, size, nullptr, 0);
     }
   }
-  std::fclose(archive);
 }
 
 TEST(ResourceTools, ASoundTableNamingAnAbsentEntryIsRefused) {
