@@ -2,6 +2,8 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -45,8 +47,9 @@ std::optional<DecodedSound> DecodeOggVorbis(SoundMemorySource& source, std::uint
   std::uint32_t filled = 0;
   int bitstream = 0;
   while (filled < maxBytes) {
-    const long got = ov_read(open.get(), reinterpret_cast<char*>(sound.pcm.data()) + filled,
-                             static_cast<int>(maxBytes - filled), 0, 2, 1, &bitstream);
+    const auto room = static_cast<int>(std::min<std::uint32_t>(maxBytes - filled, INT_MAX));
+    const long got =
+        ov_read(open.get(), reinterpret_cast<char*>(sound.pcm.data()) + filled, room, 0, 2, 1, &bitstream);
     if (got <= 0) break;
     filled += static_cast<std::uint32_t>(got);
   }

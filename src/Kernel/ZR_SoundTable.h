@@ -4,6 +4,7 @@
 // tokens per record, names in place of IDs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
