@@ -16,6 +16,8 @@ class CZR_NameServer;
 class CZR_IOManager;
 class CZR_ResourceServer;
 class CZR_SoundScreen;
+class CZR_SoundManager;
+class CZR_MediaManager;
 
 class CZR_GameMainFrame {
  public:
@@ -34,6 +36,12 @@ class CZR_GameMainFrame {
   std::vector<CFiniteAutomat*> m_Automats;
   // The registry's automat of an automat-name ID; null for an ID of another type.
   CFiniteAutomat* GetAutomat(ResourceID id) const;
+  // Sound: CreateSoundScreen makes the device once during start-up and hands it to the
+  // sound server; true when it works. The sound manager plays on 16 channels; the media
+  // manager answers (owner, event) pairs from the sound table.
+  virtual bool CreateSoundScreen();
+  CZR_SoundManager* m_pSoundManager = nullptr;
+  CZR_MediaManager* m_pMediaManager = nullptr;
 
   IDirect3DDevice8* m_pDevice = nullptr;
   // The one sprite interface every sprite, control and font draws through.

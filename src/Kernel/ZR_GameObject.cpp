@@ -63,6 +63,12 @@ void ReleaseOwnedQuad(MeshRecord* quad) {
   delete quad;
 }
 
+std::int32_t CZR_GameObject::SoundOwnerTemplateId() const { return Block()->templateId; }
+
+void CZR_GameObject::SoundOwnerPosition(float out[3]) const {
+  for (int axis = 0; axis < 3; ++axis) out[axis] = Block()->position[axis];
+}
+
 std::int32_t* CZR_GameObject::GetWidth() {
   if (m_pTemplate) Block()->width = TruncateToInt32(m_pTemplate->m_header.scale[0]);
   return &Block()->width;

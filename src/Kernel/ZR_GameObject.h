@@ -12,6 +12,7 @@
 
 #include "Kernel/ZR_GameObjectBlock.h"
 #include "Kernel/ZR_Matrix4.h"
+#include "Kernel/ZR_SoundOwner.h"
 #include "Kernel/ZR_Sprite.h"
 #include "Kernel/ZR_TemplateRecords.h"
 
@@ -62,7 +63,7 @@ struct PathState {
 
 enum class SpawnList { kA, kB };
 
-class CZR_GameObject : public CZR_Sprite {
+class CZR_GameObject : public CZR_Sprite, public CZR_SoundOwner {
  public:
   using UpdateCallback = void (CZR_GameObject::*)(float ms);
   using RenderCallback = void (CZR_GameObject::*)();
@@ -83,6 +84,14 @@ class CZR_GameObject : public CZR_Sprite {
   std::int32_t* GetFrames() override;
   // The default drawing of the object.
   virtual void Render();
+
+  // What the sound manager follows of the object its sounds belong to.
+  std::int32_t SoundOwnerTemplateId() const override;
+  void SoundOwnerPosition(float out[3]) const override;
+  void SoundOwnerWorldPosition(float out[3]) const override { GetWorldPosition(out); }
+  bool SoundOwnerActive() const override { return m_active; }
+  std::int32_t SoundOwnerState() const override { return m_state; }
+  std::int32_t& SoundChannel() override { return m_soundChannel; }
 
   // The default update callback: the automat's per-frame step, when there is an automat.
   void RunAutomat(float ms);

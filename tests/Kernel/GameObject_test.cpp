@@ -222,6 +222,30 @@ TEST(GameObject, RotatedPositionTurnsByTheParentsAnglesPitchYawRoll) {
   ExpectPoint(screen.Rotated(), {0, 2, 0});
 }
 
+// The sound manager follows an object through what it reads of it as a sound owner: the
+// world position adds the parents' positions without turning them.
+TEST(GameObject, AsASoundOwnerItGivesItsBlockAndItsChannel) {
+  Placed parent(kRenderScreen);
+  parent.At(10, 20, 30);
+  parent.object.Block()->angles[1] = kQuarter;
+  Placed child(kRenderScreen, &parent.object);
+  child.At(1, 2, 3);
+  child.object.Block()->templateId = 0x70004;
+  child.object.m_state = 5;
+  child.object.m_active = true;
+  CZR_SoundOwner& owner = child.object;
+  float position[3], world[3];
+  owner.SoundOwnerPosition(position);
+  owner.SoundOwnerWorldPosition(world);
+  ExpectPoint({position[0], position[1], position[2]}, {1, 2, 3});
+  ExpectPoint({world[0], world[1], world[2]}, {11, 22, 33});
+  EXPECT_EQ(owner.SoundOwnerTemplateId(), 0x70004);
+  EXPECT_EQ(owner.SoundOwnerState(), 5);
+  EXPECT_TRUE(owner.SoundOwnerActive());
+  owner.SoundChannel() = 7;
+  EXPECT_EQ(child.object.m_soundChannel, 7);
+}
+
 TEST(GameObject, RetiringATreeClearsEveryPresentChild) {
   CZR_GameObject parent(nullptr, nullptr, nullptr);
   auto* child = new CZR_GameObject(&parent, nullptr, nullptr);

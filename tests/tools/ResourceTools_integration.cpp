@@ -17,6 +17,8 @@
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceArchive.h"
+#include "Kernel/SoundSession.h"
+#include "Kernel/ZR_MediaManager.h"
 #include "Kernel/ZR_ResourceServer.h"
 #include "fixtures/ScratchDirectory.h"
 #include "formats/TextureWriter.h"
@@ -304,6 +306,14 @@ TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
       {"group G 1\n" + kPlainTemplate, "manifest.txt:2: a record of type key 7 in group G of type key 1"},
       {"group T 7\ntemplate Ob.god Automat_X - - - 1 0 1 1 1 0 0 0 0 0 0 0 0 0\n",
        "manifest.txt:2: no entry named Automat_X"},
+      {"group G 1\nsound S.ogg tone 440 100\n", "manifest.txt:2: a sound in group G of type key 1"},
+      {"group S 2\nsound S.ogg hum 440 100\n", "manifest.txt:2: expected tone, sweep, noise or silence, not hum"},
+      {"group S 2\nsound S.ogg tone 99999 100\n", "manifest.txt:2: frequency out of range: 99999"},
+      {"group S 2\nsound S.ogg sweep 440 100\n", "manifest.txt:2: missing duration"},
+      {"group S 2\nsound S.ogg noise 100 envelope 1 2 3 4\n", "manifest.txt:2: sustain out of range: 3"},
+      {"group S 2\nsound S.ogg noise 40000 tone 50 30000\n", "manifest.txt:2: the sound is longer than 60000 ms"},
+      {"group D 1\nsoundtable T.dat data.bin\n", "manifest.txt:2: data.bin: line 1: expected 10 tokens"},
+      {"group D 1\nsoundtable T.dat missing.txt\n", "manifest.txt:2: cannot read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.manifest);
@@ -332,20 +342,16 @@ std::string GridTga() {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// The scratch folder's in/manifest.txt packed into out/ and opened as the game opens it,
-// with a frame on the test device.
-struct OpenedPack {
-  explicit OpenedPack(const fixtures::ScratchDirectory& scratch) : out(scratch.path() / "out") {
-    ToolRun pack = Tool(scratch, "resource-pack", {(scratch.path() / "in" / "manifest.txt").string(), out.string()});
-    EXPECT_EQ(pack.status, 0) << pack.err;
+// The name server and IO manager over a packed folder, as start-up opens them, in a frame.
+struct OpenedArchive {
+  explicit OpenedArchive(const fs::path& folder) : out(folder) {
     GlobalProgramDir = out.string();
     archive = OpenResourceArchive(GlobalProgramDir, names);
     io = std::make_unique<CZR_IOManager>(archive, &names, &frame);
     frame.m_pNameServer = &names;
     frame.m_pIOManager = io.get();
-    GraphDeviceTest::Show(frame);
   }
-  ~OpenedPack() {
+  ~OpenedArchive() {
     io.reset();
     std::fclose(archive);
   }
@@ -355,6 +361,20 @@ struct OpenedPack {
   CZR_NameServer names;
   std::FILE* archive = nullptr;
   std::unique_ptr<CZR_IOManager> io;
+};
+
+// The scratch folder's in/manifest.txt packed into out/ and opened as the game opens it,
+// with a frame on the test device.
+struct OpenedPack : OpenedArchive {
+  explicit OpenedPack(const fixtures::ScratchDirectory& scratch) : OpenedArchive(Packed(scratch)) {
+    GraphDeviceTest::Show(frame);
+  }
+  static fs::path Packed(const fixtures::ScratchDirectory& scratch) {
+    const fs::path out = scratch.path() / "out";
+    ToolRun pack = Tool(scratch, "resource-pack", {(scratch.path() / "in" / "manifest.txt").string(), out.string()});
+    EXPECT_EQ(pack.status, 0) << pack.err;
+    return out;
+  }
 };
 
 using PackedTextures = GraphDeviceTest;
@@ -471,6 +491,81 @@ TEST_F(PackedTemplates, TemplateLinesBecomeTheTemplateTheKernelLoads) {
     EXPECT_EQ(b.angleSpread, 0.5f);
     EXPECT_NE(server.GetTemplate(names.IdByName("Ob_Spark.god"), false), nullptr);
   }
+}
+
+// Sounds made from their descriptions and a sound table naming them, read back by the kernel.
+TEST(ResourceTools, SoundLinesMakeSoundsAndTheirTable) {
+  fixtures::ScratchDirectory scratch;
+  Spit(scratch.path() / "in" / "empty.bin", "");
+  Spit(scratch.path() / "in" / "states.txt",
+       "# owner event sound1 flags-low volume1 sound2 flags-high volume2 priority copies\n"
+       "Lvl_Egypt_01.lvl S_Ev_Click Snd_Click.ogg 0 -300 Snd_Boom.ogg 0x1 0 5 2\n"
+       "\n"
+       "  Lvl_Egypt_01.lvl   S_Ev_Boom Snd_Boom.ogg 0x4 0 - 0 0 -1 1\r\n");
+  Spit(scratch.path() / "in" / "manifest.txt",
+       "group Sounds 2\n"
+       "sound Snd_Click.ogg tone 880 60 envelope 2 20 0.3 30\n"
+       "sound Snd_Boom.ogg noise 300 envelope 0 50 0.4 200 sweep 400 60 200 gain 0.5\n"
+       "group Levels 12\n"
+       "entry Lvl_Egypt_01.lvl empty.bin\n"
+       "group Data 1\n"
+       "soundtable SoundStates.dat states.txt\n"
+       "group Events 0\n"
+       "entry S_Ev_Click empty.bin\n"
+       "entry S_Ev_Boom empty.bin\n");
+  const std::string manifest = (scratch.path() / "in" / "manifest.txt").string();
+  for (const char* out : {"out", "again"}) {
+    ToolRun pack = Tool(scratch, "resource-pack", {manifest, (scratch.path() / out).string()});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+  }
+  EXPECT_EQ(Slurp(scratch.path() / "out" / "RESOURCE" / "Resource.tdf"),
+            Slurp(scratch.path() / "again" / "RESOURCE" / "Resource.tdf"));
+
+  fixtures::LoopbackAudio audio;
+  AudioGlobals globals;
+  OpenedArchive opened(scratch.path() / "out");
+  CZR_GameMainFrame& frame = opened.frame;
+  const CZR_NameServer& names = opened.names;
+  CZR_SoundScreen screen(nullptr);
+  ASSERT_TRUE(screen.Create());
+  {
+    CZR_ResourceServer resources(&frame, &screen, 1049);
+    frame.m_pResourceServer = &resources;
+    CZR_MediaManager media(&frame);
+    ASSERT_EQ(media.LoadStates(names.IdByName("SoundStates.dat")), S_OK);
+    ASSERT_EQ(media.StateCount(), 2);
+    EXPECT_EQ(media.State(0).ownerId, names.IdByName("Lvl_Egypt_01.lvl"));
+    EXPECT_EQ(media.State(0).eventId, names.IdByName("S_Ev_Click"));
+    EXPECT_EQ(media.State(0).sound2Id, names.IdByName("Snd_Boom.ogg"));
+    EXPECT_EQ(media.State(0).flags, 0x10000u);
+    EXPECT_EQ(media.State(0).volume1, -300);
+    EXPECT_EQ(media.State(1).sound2Id, kNoResource);
+    EXPECT_EQ(media.State(1).priority, 65535);
+    // 60 ms, and 300 + 200 ms, of 16-bit mono at 22050 Hz.
+    for (auto [name, bytes] : {std::pair{"Snd_Click.ogg", 2646u}, std::pair{"Snd_Boom.ogg", 22050u}}) {
+      CZR_Sound* sound = resources.SoundServer()->GetBuffer(names.IdByName(name), false, 0);
+      ASSERT_NE(sound, nullptr);
+      ASSERT_NE(sound->Buffer(), nullptr) << name;
+      void* data = nullptr;
+      DWORD size = 0;
+      ASSERT_EQ(sound->Buffer()->Lock(0, 0, &data, &size, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+      EXPECT_EQ(size, bytes) << name;
+      sound->Buffer()->Unlock(data, size, nullptr, 0);
+    }
+  }
+}
+
+TEST(ResourceTools, ASoundTableNamingAnAbsentEntryIsRefused) {
+  fixtures::ScratchDirectory scratch;
+  Spit(scratch.path() / "states.txt", "Lvl_A.lvl S_Ev_A Snd_Nope.ogg 0 0 - 0 0 5 1\n");
+  Spit(scratch.path() / "manifest.txt",
+       "group Data 1\n"
+       "entry Lvl_A.lvl states.txt\n"
+       "entry S_Ev_A states.txt\n"
+       "soundtable SoundStates.dat states.txt\n");
+  ToolRun pack = Tool(scratch, "resource-pack", {(scratch.path() / "manifest.txt").string(), (scratch.path() / "out").string()});
+  EXPECT_EQ(pack.status, 1);
+  EXPECT_NE(pack.err.find("manifest.txt:4: no entry named Snd_Nope.ogg"), std::string::npos) << pack.err;
 }
 
 }  // namespace
