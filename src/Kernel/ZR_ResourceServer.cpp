@@ -3,6 +3,7 @@
 #include "Kernel/ZR_BinaryServer.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GraphServer.h"
+#include "Kernel/ZR_MeshServer.h"
 #include "Kernel/ZR_MessageServer.h"
 #include "Kernel/ZR_SoundServer.h"
 
@@ -12,6 +13,7 @@ CZR_ResourceServer::CZR_ResourceServer(CZR_GameMainFrame* frame, CZR_SoundScreen
   m_pGraphServer = std::make_unique<CZR_GraphServer>(m_pIOManager);
   m_pSoundServer = std::make_unique<CZR_SoundServer>(m_pIOManager, screen);
   m_pMessageServer = std::make_unique<CZR_MessageServer>(m_pIOManager, language);
+  m_pMeshServer = std::make_unique<CZR_MeshServer>(m_pIOManager);
 }
 
 CZR_ResourceServer::~CZR_ResourceServer() {
@@ -19,6 +21,7 @@ CZR_ResourceServer::~CZR_ResourceServer() {
   m_pGraphServer.reset();
   m_pSoundServer.reset();
   m_pMessageServer.reset();
+  m_pMeshServer.reset();
 }
 
 bool CZR_ResourceServer::OpenStream(ResourceID id) { return m_pBinaryServer->OpenRead(id); }
@@ -30,3 +33,5 @@ void CZR_ResourceServer::CloseWriteFile() { m_pBinaryServer->CloseWrite(); }
 const char* CZR_ResourceServer::GetText(ResourceID id) { return m_pMessageServer->GetText(id); }
 
 TextureRecord* CZR_ResourceServer::GetTexture(ResourceID id) { return m_pGraphServer->GetTexture(id); }
+
+MeshRecord* CZR_ResourceServer::GetMesh(ResourceID id, bool skinned) { return m_pMeshServer->GetMesh(id, skinned); }

@@ -10,16 +10,18 @@ class CZR_BinaryServer;
 class CZR_GameMainFrame;
 class CZR_GraphServer;
 class CZR_IOManager;
+class CZR_MeshServer;
 class CZR_MessageServer;
 class CZR_SoundScreen;
 class CZR_SoundServer;
+struct MeshRecord;
 struct TextureRecord;
 
 class CZR_ResourceServer {
  public:
   // Takes the frame's IO manager and creates, in this order, the block stream, the graph
   // server, the sound server (with the sound screen, possibly still null) and the text
-  // server.
+  // server, and last the mesh server.
   CZR_ResourceServer(CZR_GameMainFrame* frame, CZR_SoundScreen* screen, int language);
   // Deletes them in the same order.
   virtual ~CZR_ResourceServer();
@@ -34,11 +36,14 @@ class CZR_ResourceServer {
   const char* GetText(ResourceID id);
   // The graph server's texture record of the ID (nothing in the game calls it).
   TextureRecord* GetTexture(ResourceID id);
+  // The mesh server's record of the ID (nothing in the game calls it).
+  MeshRecord* GetMesh(ResourceID id, bool skinned);
 
   CZR_BinaryServer* BlockStream() const { return m_pBinaryServer.get(); }
   CZR_GraphServer* GraphServer() const { return m_pGraphServer.get(); }
   CZR_SoundServer* SoundServer() const { return m_pSoundServer.get(); }
   CZR_MessageServer* MessageServer() const { return m_pMessageServer.get(); }
+  CZR_MeshServer* MeshServer() const { return m_pMeshServer.get(); }
   CZR_IOManager* IOManager() const { return m_pIOManager; }
   CZR_GameMainFrame* Frame() const { return m_pFrame; }
 
@@ -47,6 +52,7 @@ class CZR_ResourceServer {
   std::unique_ptr<CZR_GraphServer> m_pGraphServer;
   std::unique_ptr<CZR_SoundServer> m_pSoundServer;
   std::unique_ptr<CZR_MessageServer> m_pMessageServer;
+  std::unique_ptr<CZR_MeshServer> m_pMeshServer;
   CZR_IOManager* m_pIOManager;
   CZR_GameMainFrame* m_pFrame;
 };
