@@ -77,8 +77,9 @@ inline std::string GridText(int columns, int rows) {
 
 // The skinned strip: six vertices in rows at y = 0, 2 and 4; the bottom row follows Lower,
 // the top row Upper (whose frame stands at y = 2 under Lower), the middle row both by
-// half. Upper is animated by rotation keys (w, x, y, z) at 0, 100 and 200 and position
-// keys; Lower by matrix keys. `upperBone` names the second bone's frame.
+// half. Upper is animated by rotation keys (w, x, y, z) at 0, 100 and 200, a quarter
+// turn about x at 100, and position keys; Lower by matrix keys. `upperBone` names the
+// second bone's frame.
 inline std::string SkinnedText(const std::string& upperBone = "Upper") {
   return std::string(kHeader) + R"(
 Frame Body {
@@ -102,7 +103,7 @@ Frame Lower {
 AnimationSet Bend {
   Animation UpperKeys {
     { Upper }
-    AnimationKey { 0; 3; 0;4;1,0,0,0;;, 100;4;0.70710678,0,0,0.70710678;;, 200;4;0,0,0,1;;; }
+    AnimationKey { 0; 3; 0;4;1,0,0,0;;, 100;4;0.70710678,0.70710678,0,0;;, 200;4;0,0,0,1;;; }
     AnimationKey { 2; 3; 0;3;0,2,0;;, 100;3;1,2,0;;, 200;3;0,2,0;;; }
   }
   Animation LowerKeys {
