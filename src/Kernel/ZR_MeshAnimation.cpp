@@ -33,6 +33,15 @@ Neighbours Around(const Key* keys, uint32_t count, float time) {
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// Scale and position keys: x, y and z interpolated linearly between the neighbours.
+template <typename Key>
+D3DXVECTOR3 Interpolated(const Key* keys, uint32_t count, float time) {
+  const Neighbours at = Around(keys, count, time);
+  const Key& a = keys[at.lower];
+  const Key& b = keys[at.upper];
+  return {Lerp(a.x, b.x, at.fraction), Lerp(a.y, b.y, at.fraction), Lerp(a.z, b.z, at.fraction)};
+}
+
 CMatrix4 FromD3DX(const D3DXMATRIX& m) {
   const auto row = [&](int r) { return CVector4{m.m[r][0], m.m[r][1], m.m[r][2], m.m[r][3]}; };
   return CMatrix4::FromRows(row(0), row(1), row(2), row(3));
@@ -58,11 +67,8 @@ void AnimateFrameNode(MeshFrame* node, float time) {
   D3DXMATRIX m, step;
   D3DXMatrixIdentity(&m);
   if (node->scaleKeyCount > 0) {
-    const Neighbours at = Around(node->scaleKeys, node->scaleKeyCount, time);
-    const ScaleKey& a = node->scaleKeys[at.lower];
-    const ScaleKey& b = node->scaleKeys[at.upper];
-    MultiplyBy(&m, *D3DXMatrixScaling(&step, Lerp(a.x, b.x, at.fraction), Lerp(a.y, b.y, at.fraction),
-                                      Lerp(a.z, b.z, at.fraction)));
+    const D3DXVECTOR3 scale = Interpolated(node->scaleKeys, node->scaleKeyCount, time);
+    MultiplyBy(&m, *D3DXMatrixScaling(&step, scale.x, scale.y, scale.z));
   }
   if (node->rotationKeyCount > 0) {
     const Neighbours at = Around(node->rotationKeys, node->rotationKeyCount, time);
@@ -73,11 +79,8 @@ void AnimateFrameNode(MeshFrame* node, float time) {
     MultiplyBy(&m, *D3DXMatrixRotationQuaternion(&step, &q));
   }
   if (node->positionKeyCount > 0) {
-    const Neighbours at = Around(node->positionKeys, node->positionKeyCount, time);
-    const PositionKey& a = node->positionKeys[at.lower];
-    const PositionKey& b = node->positionKeys[at.upper];
-    MultiplyBy(&m, *D3DXMatrixTranslation(&step, Lerp(a.x, b.x, at.fraction), Lerp(a.y, b.y, at.fraction),
-                                          Lerp(a.z, b.z, at.fraction)));
+    const D3DXVECTOR3 position = Interpolated(node->positionKeys, node->positionKeyCount, time);
+    MultiplyBy(&m, *D3DXMatrixTranslation(&step, position.x, position.y, position.z));
   } else {
     const CVector4& rest = frame->restMatrix.Row(3);
     MultiplyBy(&m, *D3DXMatrixTranslation(&step, rest.x, rest.y, rest.z));

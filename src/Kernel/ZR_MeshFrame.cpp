@@ -10,13 +10,14 @@ void ReleaseHeld(T*& object) {
   object = nullptr;
 }
 
-// Deletes a chain of frames linked by their siblings without recursing along it.
-void DeleteSiblingChain(MeshFrame* frame) {
-  while (frame) {
-    MeshFrame* next = frame->sibling;
-    frame->sibling = nullptr;
-    delete frame;
-    frame = next;
+// Deletes a chain of nodes linked through `link` without recursing along it.
+template <typename Node>
+void DeleteChain(Node* node, Node* Node::*link) {
+  while (node) {
+    Node* next = node->*link;
+    node->*link = nullptr;
+    delete node;
+    node = next;
   }
 }
 
@@ -32,14 +33,7 @@ MeshContainer::~MeshContainer() {
   ReleaseHeld(boneCombinations);
   delete[] boneMatrices;
   delete[] adjacency;
-  MeshContainer* after = next;
-  next = nullptr;
-  while (after) {
-    MeshContainer* following = after->next;
-    after->next = nullptr;
-    delete after;
-    after = following;
-  }
+  DeleteChain(next, &MeshContainer::next);
 }
 
 MeshFrame::MeshFrame()
@@ -53,8 +47,8 @@ MeshFrame::~MeshFrame() {
   delete[] scaleKeys;
   delete[] matrixKeys;
   delete[] name;
-  DeleteSiblingChain(firstChild);
-  DeleteSiblingChain(sibling);
+  DeleteChain(firstChild, &MeshFrame::sibling);
+  DeleteChain(sibling, &MeshFrame::sibling);
 }
 
 MeshFrame* MeshFrame::FindFrame(const char* frameName) {
@@ -78,12 +72,5 @@ void MeshFrame::AddChild(MeshFrame* child) {
 
 MeshDrawElement::~MeshDrawElement() {
   delete rootFrame;
-  MeshDrawElement* after = next;
-  next = nullptr;
-  while (after) {
-    MeshDrawElement* following = after->next;
-    after->next = nullptr;
-    delete after;
-    after = following;
-  }
+  DeleteChain(next, &MeshDrawElement::next);
 }

@@ -16,6 +16,7 @@
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_MeshFrame.h"
 #include "formats/XFileWriter.h"
+#include "platform/d3dx8/mesh_camera.h"
 #include "platform/d3dx8/xfile_parse.h"
 #include "platform/d3dx8/xfile_samples.h"
 
@@ -181,24 +182,14 @@ TEST_F(MeshServer, ALoadedCubeDrawsThroughItsMesh) {
   MeshSession session(MeshArchive());
   const MeshRecord* cube = session.Plain("Cube.x");
   ASSERT_NE(cube, nullptr);
-  D3DXMATRIX identity, view, projection;
-  D3DXMatrixIdentity(&identity);
-  const D3DXVECTOR3 eye(2, 1, 10), at(2, 1, 0), up(0, 1, 0);
-  D3DXMatrixLookAtRH(&view, &eye, &at, &up);
-  D3DXMatrixPerspectiveRH(&projection, 8, 6, 5, 20);
-  device_->SetTransform(D3DTS_WORLD, &identity);
-  device_->SetTransform(D3DTS_VIEW, &view);
-  device_->SetTransform(D3DTS_PROJECTION, &projection);
-  device_->SetRenderState(D3DRS_LIGHTING, FALSE);
-  device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  mesh_camera::LookAt(device_, D3DXVECTOR3(2, 1, 10), D3DXVECTOR3(2, 1, 0));
   Clear(0xFF000000);
   ASSERT_EQ(cube->mesh->DrawSubset(0), D3D_OK);
   // The front face at depth 9 shows 2 x 2 units at about 56 pixels a unit round the middle.
   const std::vector<uint32_t> pixels = BackBuffer();
   EXPECT_EQ(pixels[300 * 800 + 400], 0xFFFFFFFFu);
   EXPECT_EQ(pixels[300 * 800 + 500], 0xFF000000u);
-  device_->SetRenderState(D3DRS_LIGHTING, TRUE);
-  device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+  mesh_camera::Restore(device_);
 }
 
 // ---------------------------------------------------------------------------------------

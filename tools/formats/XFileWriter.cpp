@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -198,6 +200,7 @@ class TextWriter final : public ValueSink {
   }
   // The shortest of nine or seventeen digits that reads back to the same value.
   static std::string RealText(const Value& value) {
+    if (!std::isfinite(value.real)) throw std::invalid_argument("a number that is not finite in .X text");
     char text[40];
     std::snprintf(text, sizeof text, "%.9g", value.real);
     const double back = std::strtod(text, nullptr);
@@ -281,6 +284,9 @@ class BinaryWriter final : public ValueSink {
     if (!list_.empty() && listReal_ != real) Flush();
     listReal_ = real;
     if (real) {
+      if (std::isfinite(value.real) && std::fabs(value.real) > FLT_MAX) {
+        throw std::invalid_argument("a number past the 32-bit floats of binary .X");
+      }
       list_.push_back(std::bit_cast<uint32_t>(static_cast<float>(value.real)));
     } else {
       list_.push_back(static_cast<uint32_t>(value.integer));

@@ -224,6 +224,19 @@ HRESULT MeshFromGeometry(IDirect3DDevice8* device, DWORD options, const Geometry
   return D3D_OK;
 }
 
+HRESULT MeshAndTables(IDirect3DDevice8* device, DWORD options, const Geometry& geometry, Mesh** mesh,
+                      ID3DXBuffer** adjacency, ID3DXBuffer** materials, DWORD* materialCount) {
+  const HRESULT result = MeshFromGeometry(device, options, geometry, mesh);
+  if (FAILED(result)) return result;
+  if (adjacency) {
+    const std::vector<DWORD> table = Adjacency(geometry.indices, geometry.pointReps);
+    CopyToBuffer(table.data(), table.size() * sizeof(DWORD), adjacency);
+  }
+  MaterialsBuffer(geometry.materials, materials);
+  if (materialCount) *materialCount = static_cast<DWORD>(geometry.materials.size());
+  return D3D_OK;
+}
+
 }  // namespace d3dx8
 
 HRESULT D3DXCreateMeshFVF(DWORD faceCount, DWORD vertexCount, DWORD options, DWORD fvf, IDirect3DDevice8* device,

@@ -90,6 +90,10 @@ struct Geometry {
 };
 
 HRESULT MeshFromGeometry(IDirect3DDevice8* device, DWORD options, const Geometry& geometry, Mesh** mesh);
+// The mesh of the geometry and, for each out pointer that is not null, its adjacency, its
+// materials and their count, as the .X loaders hand them out.
+HRESULT MeshAndTables(IDirect3DDevice8* device, DWORD options, const Geometry& geometry, Mesh** mesh,
+                      ID3DXBuffer** adjacency, ID3DXBuffer** materials, DWORD* materialCount);
 
 // Three neighbouring faces per face (kNoFace for an open edge): the faces across each edge,
 // vertices being the same when their point representatives are.

@@ -79,14 +79,7 @@ HRESULT D3DXLoadMeshFromXInMemory(const void* data, DWORD size, DWORD options, I
     return D3DXERR_INVALIDDATA;
   }
   Mesh* made = nullptr;
-  const HRESULT result = MeshFromGeometry(device, options, geometry, &made);
-  if (FAILED(result)) return result;
-  if (adjacency) {
-    const std::vector<DWORD> table = Adjacency(geometry.indices, geometry.pointReps);
-    CopyToBuffer(table.data(), table.size() * sizeof(DWORD), adjacency);
-  }
-  MaterialsBuffer(geometry.materials, materials);
-  if (materialCount) *materialCount = static_cast<DWORD>(geometry.materials.size());
+  const HRESULT result = MeshAndTables(device, options, geometry, &made, adjacency, materials, materialCount);
   *mesh = made;
-  return D3D_OK;
+  return result;
 }

@@ -41,13 +41,16 @@ std::vector<Influences> VertexInfluences(const std::vector<SkinBone>& bones, con
   for (DWORD b = 0; b < bones.size(); ++b) {
     const SkinBone& bone = bones[b];
     for (size_t k = 0; k < bone.vertices.size(); ++k) {
+      // Weights past 1 (or not numbers) mean nothing: they are taken as 1 (or dropped), so
+      // that every sum stays finite.
       if (!(bone.weights[k] > 0) || bone.vertices[k] >= points) continue;
+      const float weight = std::min(bone.weights[k], 1.0f);
       Influences& influences = byPoint[bone.vertices[k]];
       auto same = std::find_if(influences.begin(), influences.end(), [&](const Influence& i) { return i.bone == b; });
       if (same != influences.end()) {
-        same->weight += bone.weights[k];
+        same->weight += weight;
       } else {
-        influences.push_back({b, bone.weights[k]});
+        influences.push_back({b, weight});
       }
     }
   }
@@ -279,14 +282,8 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, DWORD options, IDire
     return D3DXERR_INVALIDDATA;
   }
   Mesh* original = nullptr;
-  const HRESULT result = MeshFromGeometry(device, options, geometry, &original);
+  const HRESULT result = MeshAndTables(device, options, geometry, &original, adjacency, materials, materialCount);
   if (FAILED(result)) return result;
-  if (adjacency) {
-    const std::vector<DWORD> table = Adjacency(geometry.indices, geometry.pointReps);
-    CopyToBuffer(table.data(), table.size() * sizeof(DWORD), adjacency);
-  }
-  MaterialsBuffer(geometry.materials, materials);
-  if (materialCount) *materialCount = static_cast<DWORD>(geometry.materials.size());
   BoneNamesBuffer(source.bones, boneNames);
   if (boneOffsets) {
     std::vector<D3DXMATRIX> offsets;

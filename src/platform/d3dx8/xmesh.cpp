@@ -52,7 +52,8 @@ class Cursor {
 
 DWORD ColourOf(float r, float g, float b, float a) {
   const auto channel = [](float c) {
-    const float clamped = c < 0.0f ? 0.0f : c > 1.0f ? 1.0f : c;
+    // Not-a-number counts as 0.
+    const float clamped = c > 0.0f ? (c < 1.0f ? c : 1.0f) : 0.0f;
     return static_cast<DWORD>(clamped * 255.0f + 0.5f);
   };
   return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);

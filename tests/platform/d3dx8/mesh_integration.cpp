@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device_fixture.h"
+#include "mesh_camera.h"
 #include "xfile_samples.h"
 
 namespace {
@@ -131,17 +132,7 @@ TEST_F(MeshTest, DrawSubsetDrawsTheFacesOfItsAttribute) {
                            " Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }\n";
   Held<ID3DXMesh> mesh;
   ASSERT_EQ(Load(text, &mesh.object), D3D_OK);
-  D3DXMATRIX identity, view, projection;
-  D3DXMatrixIdentity(&identity);
-  const D3DXVECTOR3 eye(0, 0, 10), at(0, 0, 0), up(0, 1, 0);
-  D3DXMatrixLookAtRH(&view, &eye, &at, &up);
-  D3DXMatrixPerspectiveRH(&projection, 8, 6, 5, 20);
-  device_->SetTransform(D3DTS_WORLD, &identity);
-  device_->SetTransform(D3DTS_VIEW, &view);
-  device_->SetTransform(D3DTS_PROJECTION, &projection);
-  device_->SetRenderState(D3DRS_LIGHTING, FALSE);
-  device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  mesh_camera::LookAt(device_, D3DXVECTOR3(0, 0, 10), D3DXVECTOR3(0, 0, 0));
   ClearRect(0, 0, 800, 600, 0xFF000000);
   ASSERT_EQ(mesh->DrawSubset(1), D3D_OK);
   EXPECT_EQ(mesh->DrawSubset(7), D3D_OK);  // an attribute no face has draws nothing
@@ -151,9 +142,7 @@ TEST_F(MeshTest, DrawSubsetDrawsTheFacesOfItsAttribute) {
   EXPECT_EQ(back.At(300, 300), 0xFF000000u);
   ASSERT_EQ(mesh->DrawSubset(0), D3D_OK);
   EXPECT_EQ(BackBuffer().At(300, 300), 0xFFFFFFFFu);
-  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-  device_->SetRenderState(D3DRS_LIGHTING, TRUE);
-  device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+  mesh_camera::Restore(device_);
 }
 
 TEST_F(MeshTest, OptimizeGroupsFacesByAttributeAndCloneKeepsSharedFields) {
