@@ -157,6 +157,20 @@ TEST_F(MeshServer, TheFirstRequestDecidesAndLaterOnesGetTheSameRecord) {
   EXPECT_EQ(skinned->mesh, nullptr);
 }
 
+TEST_F(MeshServer, ReleasedSlotsLoadAfreshOnTheNextRequest) {
+  MeshSession session(MeshArchive());
+  const ResourceID skinned = session.Id("Skinned.x");
+  ASSERT_NE(session.Plain("Cube.x"), nullptr);
+  ASSERT_NE(session.Skinned("Skinned.x"), nullptr);
+  session.server->ReleaseMesh(static_cast<uint32_t>(session.archive.names.IdToIndex(skinned)));
+  session.server->ReleaseMesh(session.server->SlotCount());  // past the slots: nothing
+  // Released, the slot takes what the next request asks for.
+  EXPECT_EQ(session.Plain("Skinned.x")->drawElement, nullptr);
+  session.server->ReleaseAll();
+  EXPECT_EQ(session.server->m_pDefaultQuad, nullptr);
+  EXPECT_EQ(session.Plain("Cube.x")->vertexCount, 24u);
+}
+
 TEST_F(MeshServer, AnIdPastTheMeshEntriesIsLoggedAndGivesNull) {
   MeshSession session(MeshArchive());
   EXPECT_EQ(session.server->GetMesh(session.Id("T_J.tex"), false), nullptr);
