@@ -12,13 +12,13 @@
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_NameServer.h"
+#include "Kernel/ZR_ResourceRead.h"
 #include "Kernel/ZR_TextureOps.h"
 #include "platform/d3dx8/d3dx8.h"
 
 namespace {
 
 constexpr char kModule[] = "ZR_GraphServer";
-constexpr char kReadUnopened[] = "Попытка чтения из неоткрытого для чтения файла";
 // The groups whose textures ReleaseGroups forgets.
 constexpr const char* kReleasedGroups[] = {"Dicaly_Texture", "T_Interface", "T_Help"};
 
@@ -36,41 +36,6 @@ bool IsReleasedGroup(const std::string& name) {
 void Log(const std::string& text) {
   if (GlobalLog) GlobalLog->Write(text);
 }
-
-// One resource opened for reading; its stream is closed at the end unless it is the
-// shared archive stream. Every failure is fatal.
-class ResourceRead {
- public:
-  ResourceRead(CZR_IOManager* io, ResourceID id) : m_io(io), m_id(id), m_stream(io->OpenRead(id)) {
-    if (!m_stream) Fail(kReadUnopened);
-  }
-  ~ResourceRead() {
-    if (!m_io->IsArchiveStream(m_stream)) std::fclose(m_stream);
-  }
-  ResourceRead(const ResourceRead&) = delete;
-  ResourceRead& operator=(const ResourceRead&) = delete;
-
-  std::uint32_t Size() const { return m_io->GetFileSize(m_id); }
-
-  // Exactly size bytes, which the resource must hold.
-  void Read(void* destination, std::size_t size) const {
-    if (Size() < size || (size > 0 && std::fread(destination, 1, size, m_stream) != size)) {
-      const char* name = m_io->NameServer() ? m_io->NameServer()->NameOf(m_id) : nullptr;
-      Fail(FormatString("Ошибка при чтении из файла %s", name ? name : ""));
-    }
-  }
-
-  std::vector<std::uint8_t> ReadAll() const {
-    std::vector<std::uint8_t> bytes(Size());
-    Read(bytes.data(), bytes.size());
-    return bytes;
-  }
-
- private:
-  CZR_IOManager* m_io;
-  ResourceID m_id;
-  std::FILE* m_stream;
-};
 
 std::uint16_t U16At(const std::uint8_t* bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
@@ -90,7 +55,7 @@ D3DCOLORVALUE ColourAt(const std::uint8_t* bytes, std::size_t at) {
 }
 
 std::vector<std::uint8_t> ReadImage(CZR_IOManager* io, ResourceID id) {
-  return ResourceRead(io, id).ReadAll();
+  return ZR_RESOURCE_READ(io, id).ReadAll();
 }
 
 // A 32-bit TGA keeps its pixel depth in byte 16 of its header.
@@ -149,7 +114,7 @@ TextureRecord* CZR_GraphServer::GetTexture(ResourceID id) {
 }
 
 void CZR_GraphServer::ReadTextureRecord(TextureRecord& record, ResourceID id) {
-  ResourceRead resource(m_io, id);
+  CZR_ResourceRead resource = ZR_RESOURCE_READ(m_io, id);
   if (resource.Size() == 0) Fail(FormatString("File Size is Zero IDTexture=%d\n", id));
   std::uint8_t bytes[kTextureRecordSize];
   resource.Read(bytes, sizeof bytes);
@@ -276,7 +241,7 @@ MaterialRecord* CZR_GraphServer::GetMaterial(ResourceID id) {
   if (index < 0) return nullptr;
   MaterialRecord& slot = m_materials[index];
   {
-    ResourceRead resource(m_io, id);
+    CZR_ResourceRead resource = ZR_RESOURCE_READ(m_io, id);
     if (resource.Size() == 0) Fail(FormatString("File Size is Zero IDMaterial=%d\n", id));
     std::uint8_t bytes[kMaterialRecordSize];
     resource.Read(bytes, sizeof bytes);

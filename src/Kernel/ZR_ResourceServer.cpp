@@ -33,3 +33,5 @@ void CZR_ResourceServer::CloseWriteFile() { m_pBinaryServer->CloseWrite(); }
 const char* CZR_ResourceServer::GetText(ResourceID id) { return m_pMessageServer->GetText(id); }
 
 TextureRecord* CZR_ResourceServer::GetTexture(ResourceID id) { return m_pGraphServer->GetTexture(id); }
+
+MeshRecord* CZR_ResourceServer::GetMesh(ResourceID id, bool skinned) { return m_pMeshServer->GetMesh(id, skinned); }

@@ -14,6 +14,7 @@ class CZR_MeshServer;
 class CZR_MessageServer;
 class CZR_SoundScreen;
 class CZR_SoundServer;
+struct MeshRecord;
 struct TextureRecord;
 
 class CZR_ResourceServer {
@@ -35,6 +36,8 @@ class CZR_ResourceServer {
   const char* GetText(ResourceID id);
   // The graph server's texture record of the ID (nothing in the game calls it).
   TextureRecord* GetTexture(ResourceID id);
+  // The mesh server's record of the ID (nothing in the game calls it).
+  MeshRecord* GetMesh(ResourceID id, bool skinned);
 
   CZR_BinaryServer* BlockStream() const { return m_pBinaryServer.get(); }
   CZR_GraphServer* GraphServer() const { return m_pGraphServer.get(); }
