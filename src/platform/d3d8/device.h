@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/d3d8/buffers.h"
@@ -24,6 +25,12 @@ constexpr int kStageCount = 8;
 constexpr int kBlendMatrixCount = 4;
 constexpr int kRenderStateCount = 256;
 constexpr int kStageStateCount = 32;
+
+// The GL primitive of a draw and the vertices (or indices) it takes.
+struct PrimitiveShape {
+  GLenum mode;
+  UINT vertexCount;
+};
 
 class Device final : public RefCounted<IDirect3DDevice8> {
  public:
@@ -106,6 +113,32 @@ class Device final : public RefCounted<IDirect3DDevice8> {
     UINT available;
   };
 
+  // Where GL's client arrays point: vertices of `stride` bytes from `data` in format `fvf`.
+  // Null data when they point elsewhere (at positions prepared on the CPU) or are unknown.
+  struct ArraySource {
+    const uint8_t* data = nullptr;
+    UINT stride = 0;
+    DWORD fvf = 0;
+    bool operator==(const ArraySource&) const = default;
+  };
+
+  // The vertices an index range reaches (its largest index plus one), read under one
+  // version of the index buffer's bytes.
+  struct IndexScan {
+    uint64_t version = 0;
+    const uint16_t* first = nullptr;
+    UINT count = 0;
+    UINT used = 0;
+  };
+
+  // The parts of the transform state GL holds apart.
+  enum TransformPart : unsigned {
+    kViewportPart = 1,
+    kProjectionPart = 2,
+    kModelViewPart = 4,
+    kAllTransformParts = 7,
+  };
+
   Device(HWND window, std::unique_ptr<Presenter> presenter);
   ~Device() override;
 
@@ -124,6 +157,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   void MarkAllGlStateStale();
   void ApplyRasterStates();
   void ApplyStage0();
+  void ApplyStage0Texture();
+  void ApplyStage0Combiner();
   void ApplyLighting(bool lit, bool vertexColors);
   void ApplyLightPositions();
   void ApplyMaterial(bool vertexColors);
@@ -131,8 +166,10 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   bool StateIsDefaultOrActs(D3DRENDERSTATETYPE state, DWORD value) const;
 
   // device_draw.cpp
-  HRESULT Submit(D3DPRIMITIVETYPE type, UINT primitiveCount, const VertexSpan& vertices,
-                 const uint16_t* indices);
+  HRESULT Submit(const std::optional<PrimitiveShape>& shape, UINT primitiveCount,
+                 const VertexSpan& vertices, const uint16_t* indices, bool indicesInBuffer);
+  const VertexLayout* CurrentLayout();
+  UINT VerticesReached(const uint16_t* indices, UINT count, bool indicesInBuffer);
   void BindVertexArrays(const VertexLayout& layout, const VertexSpan& vertices, UINT used,
                         UINT blendWeights);
 
@@ -170,12 +207,21 @@ class Device final : public RefCounted<IDirect3DDevice8> {
 
   // Which parts of the GL state no longer match the kept state.
   bool rasterStale_ = true;
-  bool stageStale_ = true;
+  bool textureStale_ = true;
+  bool combinerStale_ = true;
   bool materialStale_ = true;
   bool lightsStale_ = true;
-  bool transformsStale_ = true;
+  unsigned staleTransforms_ = kAllTransformParts;
   PositionKind loadedTransforms_ = PositionKind::Untransformed;
+  std::optional<bool> lightingOn_;
   bool colorMaterialOn_ = false;
+  ArraySource arrays_;
+
+  // The layout of fvf_, described once per format.
+  DWORD layoutFvf_ = 0;
+  std::optional<VertexLayout> layout_;
+  bool layoutKnown_ = false;
+  IndexScan indexScan_;
 
   std::vector<float> scratchPositions_;
   std::vector<float> scratchNormals_;
