@@ -16,6 +16,7 @@
 #include "platform/d3d8/presenter.h"
 #include "platform/d3d8/ref_counted.h"
 #include "platform/d3d8/surface.h"
+#include "platform/d3d8/texture.h"
 #include "platform/d3d8/vertex_format.h"
 
 namespace d3d8 {
@@ -198,6 +199,7 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   std::array<bool, kLightCount> lightEnabled_ = {};
   std::array<DWORD, kRenderStateCount> renderStates_ = {};
   std::array<std::array<DWORD, kStageStateCount>, kStageCount> stageStates_ = {};
+  SamplerState stage0Sampler_;  // what stage 0's states ask for
   std::array<IDirect3DBaseTexture8*, kStageCount> textures_ = {};
   DWORD fvf_ = 0;
   VertexBuffer* stream0_ = nullptr;
@@ -214,7 +216,7 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   unsigned staleTransforms_ = kAllTransformParts;
   PositionKind loadedTransforms_ = PositionKind::Untransformed;
   std::optional<bool> lightingOn_;
-  bool colorMaterialOn_ = false;
+  std::optional<bool> colorMaterialOn_;
   ArraySource arrays_;
 
   // The layout of fvf_, described once per format.

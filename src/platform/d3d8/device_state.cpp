@@ -305,6 +305,14 @@ GLint AddressMode(DWORD address) {
   }
 }
 
+// The GL filters and address modes a stage's states ask for.
+SamplerState SamplingOf(const std::array<DWORD, kStageStateCount>& ts) {
+  const DWORD mag = ts[D3DTSS_MAGFILTER];
+  return {mag == D3DTEXF_LINEAR || mag == D3DTEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST,
+          MinificationFilter(ts[D3DTSS_MINFILTER], ts[D3DTSS_MIPFILTER]), AddressMode(ts[D3DTSS_ADDRESSU]),
+          AddressMode(ts[D3DTSS_ADDRESSV])};
+}
+
 D3DMATRIX* TransformSlot(D3DTRANSFORMSTATETYPE state, D3DMATRIX& view, D3DMATRIX& projection,
                          std::array<D3DMATRIX, kBlendMatrixCount>& world) {
   if (state == D3DTS_VIEW) return &view;
@@ -327,6 +335,7 @@ void Device::ResetStateToDefaults() {
   lightEnabled_ = {};
   renderStates_ = DefaultRenderStates(autoDepth_ != nullptr);
   for (DWORD stage = 0; stage < kStageCount; ++stage) stageStates_[stage] = DefaultStageStates(stage);
+  stage0Sampler_ = SamplingOf(stageStates_[0]);
   fvf_ = 0;
   stride0_ = 0;
   baseVertex_ = 0;
@@ -338,6 +347,7 @@ void Device::MarkAllGlStateStale() {
   rasterStale_ = textureStale_ = combinerStale_ = materialStale_ = lightsStale_ = true;
   staleTransforms_ = kAllTransformParts;
   lightingOn_.reset();
+  colorMaterialOn_.reset();
   arrays_ = {};
 }
 
@@ -486,6 +496,7 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
   stageStates_[stage][type] = value;
   if (stage != 0) return D3D_OK;
   if (IsSamplerState(type)) {
+    stage0Sampler_ = SamplingOf(stageStates_[0]);
     textureStale_ = true;
   } else {
     combinerStale_ = true;
@@ -575,12 +586,7 @@ void Device::ApplyStage0Texture() {
   Texture* texture = TextureOf(textures_[0]);
   glBindTexture(GL_TEXTURE_2D, texture ? texture->GlName() : whiteTexture_);
   if (!texture) return;
-  const auto& ts = stageStates_[0];
-  const DWORD mag = ts[D3DTSS_MAGFILTER];
-  const SamplerState wanted = {
-      mag == D3DTEXF_LINEAR || mag == D3DTEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST,
-      MinificationFilter(ts[D3DTSS_MINFILTER], ts[D3DTSS_MIPFILTER]), AddressMode(ts[D3DTSS_ADDRESSU]),
-      AddressMode(ts[D3DTSS_ADDRESSV])};
+  const SamplerState& wanted = stage0Sampler_;
   SamplerState& applied = texture->AppliedSampler();
   const auto apply = [](GLenum name, GLint value, GLint& current) {
     if (current == value) return;
@@ -672,16 +678,18 @@ void Device::ApplyLightPositions() {
 void Device::ApplyMaterial(bool vertexColors) {
   const bool tracksVertexColor = vertexColors && renderStates_[D3DRS_COLORVERTEX] &&
                                  renderStates_[kDiffuseMaterialSource] == kMaterialSourceColor1;
-  if (!materialStale_ && tracksVertexColor == colorMaterialOn_) return;
+  if (!materialStale_ && colorMaterialOn_ == tracksVertexColor) return;
   materialStale_ = false;
-  if (tracksVertexColor) {
-    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-  } else {
-    glDisable(GL_COLOR_MATERIAL);
-    SetMaterialColor(GL_DIFFUSE, material_.Diffuse);
+  if (colorMaterialOn_ != tracksVertexColor) {
+    if (tracksVertexColor) {
+      glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+      glEnable(GL_COLOR_MATERIAL);
+    } else {
+      glDisable(GL_COLOR_MATERIAL);
+    }
+    colorMaterialOn_ = tracksVertexColor;
   }
-  colorMaterialOn_ = tracksVertexColor;
+  if (!tracksVertexColor) SetMaterialColor(GL_DIFFUSE, material_.Diffuse);
   SetMaterialColor(GL_AMBIENT, material_.Ambient);
   SetMaterialColor(GL_EMISSION, material_.Emissive);
   const D3DCOLORVALUE noSpecular = {0, 0, 0, 0};

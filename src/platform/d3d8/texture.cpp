@@ -98,6 +98,4 @@ GLuint GlTextureOf(IDirect3DBaseTexture8* texture) {
   return texture ? static_cast<Texture*>(texture)->GlName() : 0;
 }
 
-Texture* TextureOf(IDirect3DBaseTexture8* texture) { return static_cast<Texture*>(texture); }
-
 }  // namespace d3d8

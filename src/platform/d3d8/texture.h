@@ -54,6 +54,6 @@ class Texture final : public RefCounted<IDirect3DTexture8> {
 // The GL texture behind a texture of this layer.
 GLuint GlTextureOf(IDirect3DBaseTexture8* texture);
 // The texture of this layer behind the interface; null for null.
-Texture* TextureOf(IDirect3DBaseTexture8* texture);
+inline Texture* TextureOf(IDirect3DBaseTexture8* texture) { return static_cast<Texture*>(texture); }
 
 }  // namespace d3d8
