@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3d8/d3d8.h"
+#include "platform/d3d8/vertex_format.h"
 
 namespace draw_bench {
 
@@ -89,17 +90,7 @@ inline D3DLIGHT8 Light() {
   return light;
 }
 
-// Row-vector product a x b, term by term in the layer's order, so that both runs hand GL
-// the same floats.
-inline D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
-  D3DMATRIX product;
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      product.m[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] +
-                        a.m[r][3] * b.m[3][c];
-    }
-  }
-  return product;
-}
+// Row-vector product a x b, the layer's own, so that both runs hand GL the same floats.
+using d3d8::Multiply;
 
 }  // namespace draw_bench
