@@ -219,10 +219,10 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   std::optional<bool> colorMaterialOn_;
   ArraySource arrays_;
 
-  // The layout of fvf_, described once per format.
-  DWORD layoutFvf_ = 0;
+  // The layout of a format (none for one the layer cannot draw), described when fvf_
+  // becomes that format.
+  std::optional<DWORD> layoutFvf_;
   std::optional<VertexLayout> layout_;
-  bool layoutKnown_ = false;
   IndexScan indexScan_;
 
   std::vector<float> scratchPositions_;

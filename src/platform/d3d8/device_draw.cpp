@@ -180,11 +180,10 @@ HRESULT Device::Submit(const std::optional<PrimitiveShape>& shape, UINT primitiv
 // The layout of the current format, described when the format changes; null for a format
 // the layer cannot draw.
 const VertexLayout* Device::CurrentLayout() {
-  if (!layoutKnown_ || layoutFvf_ != fvf_) {
+  if (layoutFvf_ != fvf_) {
     VertexLayout layout;
     layout_ = DescribeVertexFormat(fvf_, &layout) ? std::optional<VertexLayout>(layout) : std::nullopt;
     layoutFvf_ = fvf_;
-    layoutKnown_ = true;
   }
   return layout_ ? &*layout_ : nullptr;
 }

@@ -168,10 +168,9 @@ std::vector<D3DCOLOR> Presenter::Render(GLuint image, UINT width, UINT height) {
 // Into the framebuffer bound: a blit under the identity ramp, the shader pass otherwise;
 // either way the pixels come out opaque.
 void Presenter::PutImage(GLuint image, UINT width, UINT height, const Placement& placement) {
-  const bool smooth = placement.width != static_cast<int>(width);
   if (!identityRamp_) {
     glViewport(placement.x, placement.y, placement.width, placement.height);
-    DrawImage(image, placement.topRowFirst, smooth);
+    DrawImage(image, placement.topRowFirst, placement.width != static_cast<int>(width));
     return;
   }
   BlitImage(image, width, height, placement);
