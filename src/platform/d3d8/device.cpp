@@ -185,7 +185,7 @@ void Device::AttachRenderTarget(Surface* target, Surface* depth) {
   }
   viewport_ = {0, 0, target->Desc().Width, target->Desc().Height, 0.0f, 1.0f};
   rasterStale_ = true;
-  transformsStale_ = true;
+  staleTransforms_ |= kViewportPart;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -261,7 +261,7 @@ void Device::SetGammaRamp(DWORD flags, const D3DGAMMARAMP* ramp) {
   }
   gammaRamp_ = *ramp;
   presenter_->SetRamp(gammaRamp_);
-  stageStale_ = true;
+  textureStale_ = true;
 }
 
 void Device::GetGammaRamp(D3DGAMMARAMP* ramp) {
@@ -274,7 +274,7 @@ void Device::GetGammaRamp(D3DGAMMARAMP* ramp) {
 HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                               D3DPOOL pool, IDirect3DTexture8** texture) {
   const HRESULT result = Texture::Create(link_, width, height, levels, usage, format, pool, texture);
-  stageStale_ = true;
+  textureStale_ = true;
   return result;
 }
 
