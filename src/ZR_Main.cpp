@@ -1,0 +1,44 @@
+#include "ZR_Main.h"
+
+#include "Kernel/ZR_FormatString.h"
+#include "Kernel/ZR_GameMainFrame.h"
+#include "Kernel/ZR_ProgramDirectory.h"
+#include "Kernel/ZR_RunLog.h"
+#include "ZR_Application.h"
+#include "platform/crt/crt.h"
+#include "platform/win32/win32.h"
+
+std::string GlobalExeName;
+
+int WinMain() {
+  KeepProgramDirectory();
+  OpenRunLog();
+  GlobalExeName = win32::ProgramBaseName();
+
+  HANDLE instance = CreateMutexA(nullptr, FALSE, FormatString("%s AllVersion", GlobalExeName.c_str()).c_str());
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    // The log stays as it is: the running copy is writing to it.
+    CloseHandle(instance);
+    return 0;
+  }
+  crt::srand(timeGetTime());
+
+  int result = 1;
+  try {
+    if (!RunApplication()) result = -1;
+  } catch (...) {
+    // The crash handler itself failed; the run still ended in a crash.
+    GlobalCrashed = 1;
+    result = -1;
+  }
+  if (instance) CloseHandle(instance);
+  CloseRunLog();
+  // After a crash the application object stays as the crash left it.
+  if (result == 1) {
+    delete GlobalApplication;
+    GlobalApplication = nullptr;
+  }
+  return result;
+}
+
+int main() { return WinMain(); }
