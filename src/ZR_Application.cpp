@@ -4,8 +4,8 @@
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_Log.h"
 #include "ZR_GameMainFrame_Child.h"
-#include "ZR_Main.h"
 
+std::string GlobalExeName;
 CZR_Application* GlobalApplication = nullptr;
 
 namespace {

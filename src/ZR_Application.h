@@ -2,9 +2,15 @@
 // the message loop whose idle passes drive the frames.
 #pragma once
 
+#include <string>
+
 #include "platform/win32/user.h"
 
 class CZR_GameMainFrame;
+
+// The executable's file name less its extension, kept by the entry point: the window class
+// and title, and the name of the instance guard "%s AllVersion".
+extern std::string GlobalExeName;
 
 class CZR_Application {
  public:

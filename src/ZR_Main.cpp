@@ -1,5 +1,5 @@
-#include "ZR_Main.h"
-
+// The program's entry: the paths, the run log, the single-instance guard and the
+// application run.
 #include "Kernel/ZR_FormatString.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_ProgramDirectory.h"
@@ -8,8 +8,9 @@
 #include "platform/crt/crt.h"
 #include "platform/win32/win32.h"
 
-std::string GlobalExeName;
+namespace {
 
+// 0 when another copy runs, -1 when an exception ended the application, 1 otherwise.
 int WinMain() {
   KeepProgramDirectory();
   OpenRunLog();
@@ -40,5 +41,7 @@ int WinMain() {
   }
   return result;
 }
+
+}  // namespace
 
 int main() { return WinMain(); }

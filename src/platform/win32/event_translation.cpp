@@ -39,15 +39,9 @@ Window* MouseWindow(Uint32 windowId) {
   return capture ? capture : TargetWindow(windowId);
 }
 
-void QueueAndApply(Window* window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ApplyInputMessage(AsyncKeyState(), MSG{window, message, wParam, lParam, 0});
-  QueueInput(window, message, wParam, lParam);
-}
-
 void TranslateKey(const SDL_KeyboardEvent& key) {
-  Window* window = TargetWindow(key.windowID);
   const KeyCode* code = KeyCodeOfScancode(key.keysym.scancode);
-  if (!window || !code) return;
+  if (!code) return;
   const bool down = key.state == SDL_PRESSED;
   const bool altHeld = IsDown(AsyncKeyState(), VK_MENU) || (code->virtualKey == VK_MENU && down);
   LPARAM data = 1 | (LPARAM{code->scanCode} << 16);
@@ -58,7 +52,10 @@ void TranslateKey(const SDL_KeyboardEvent& key) {
   // With Alt held, and for F10, keys go to the system-key messages.
   const bool system = altHeld || code->virtualKey == VK_F10;
   const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-  QueueAndApply(window, message, static_cast<WPARAM>(code->virtualKey), data);
+  const WPARAM virtualKey = static_cast<WPARAM>(code->virtualKey);
+  // The key is down or up whether or not a window of ours hears of it.
+  ApplyInputMessage(AsyncKeyState(), MSG{nullptr, message, virtualKey, data, 0});
+  if (Window* window = TargetWindow(key.windowID)) QueueInput(window, message, virtualKey, data);
 }
 
 void TranslateText(const SDL_TextInputEvent& text) {
@@ -70,8 +67,6 @@ void TranslateText(const SDL_TextInputEvent& text) {
 }
 
 void TranslateButton(const SDL_MouseButtonEvent& button) {
-  Window* window = MouseWindow(button.windowID);
-  if (!window) return;
   const bool down = button.state == SDL_PRESSED;
   UINT message;
   switch (button.button) {
@@ -88,8 +83,10 @@ void TranslateButton(const SDL_MouseButtonEvent& button) {
       return;
   }
   // The button state is that after the message's own change.
-  ApplyInputMessage(AsyncKeyState(), MSG{window, message, 0, 0, 0});
-  QueueInput(window, message, ButtonState(), PackPoint(button.x, button.y));
+  ApplyInputMessage(AsyncKeyState(), MSG{nullptr, message, 0, 0, 0});
+  if (Window* window = MouseWindow(button.windowID)) {
+    QueueInput(window, message, ButtonState(), PackPoint(button.x, button.y));
+  }
 }
 
 void TranslateMotion(const SDL_MouseMotionEvent& motion) {

@@ -49,15 +49,17 @@ void RestoreWindowedGeometry(const Window& window) {
   SDL_SetWindowPosition(window.sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
-// Once a window has opened, the video subsystem and with it the GL driver stay until the
+// Once a window has opened, the video subsystem and the GL library stay loaded until the
 // process ends. Mesa leaves allocations behind that only its own modules point to; unloading
 // it with the last window would free nothing of ours and show those as leaks.
 bool KeepVideoStarted() {
   static bool started = false;
-  if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (started) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     ReportSdlFailure("video start");
     return false;
   }
+  if (SDL_GL_LoadLibrary(nullptr) != 0) ReportSdlFailure("GL library load");
   started = true;
   return true;
 }
