@@ -13,15 +13,16 @@ namespace {
 // 0 when another copy runs, -1 when an exception ended the application, 1 otherwise.
 int WinMain() {
   KeepProgramDirectory();
-  OpenRunLog();
   GlobalExeName = win32::ProgramBaseName();
-
-  HANDLE instance = CreateMutexA(nullptr, FALSE, FormatString("%s AllVersion", GlobalExeName.c_str()).c_str());
+  // The guard comes before the log: opening a log past its size limit empties it, and the
+  // running copy is writing to it.
+  HANDLE instance =
+      CreateMutexA(nullptr, FALSE, FormatString("%s AllVersion", GlobalExeName.c_str()).c_str());
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    // The log stays as it is: the running copy is writing to it.
     CloseHandle(instance);
     return 0;
   }
+  OpenRunLog();
   crt::srand(timeGetTime());
 
   int result = 1;

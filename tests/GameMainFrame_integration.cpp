@@ -312,6 +312,36 @@ TEST_F(FrameWithWindow, ARefusedD24S8GivesWayToD16InBothSets) {
   EXPECT_NE(frame_->m_pDevice, nullptr);
 }
 
+TEST_F(FrameWithWindow, AFullScreenDeviceIsAskedForWithHardwareVertexProcessingFirst) {
+  TestLog log(folder_);
+  frame_->m_bWindowed = 0;
+  auto* refusal = new D24S8Refusal;
+  DisplayPlatform platform;
+  platform.createDirect3D = [refusal] { return refusal; };
+  ASSERT_EQ(CreateDirect3D(frame_.get(), platform), D3D_OK);
+  ASSERT_EQ(refusal->asked.size(), 2u);
+  EXPECT_EQ(refusal->asked[0].behaviour, 0x46u);
+  EXPECT_FALSE(refusal->asked[0].windowed);
+  EXPECT_EQ(refusal->asked[1].behaviour, 0x26u);
+  const std::vector<std::string> lines = log.NewLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"ATC 3DDevice: Result=D3DERR_NOTAVAILABLE", "STC 3DDevice: Result=D3D_OK"}));
+}
+
+TEST_F(FrameWithWindow, WithoutAFullScreenFormatTheSwitchFails) {
+  ASSERT_EQ(CreateDirect3D(frame_.get()), D3D_OK);
+  frame_->m_FullScreenParameters.BackBufferFormat = D3DFMT_UNKNOWN;
+  try {
+    frame_->SetFullScreen();
+    ADD_FAILURE() << "no exception";
+  } catch (const CZR_FatalExeption& e) {
+    EXPECT_TRUE(e.IsDriverError());
+    EXPECT_EQ(e.Message().value_or(""), "Can't set full screen");
+  }
+  EXPECT_EQ(frame_->m_WindowedParameters.AutoDepthStencilFormat, D3DFMT_D16) << "D16 was tried too";
+}
+
 // The frame's objects made on the device, held once more by the test so that it can tell
 // whether the frame let go of them. A texture's level surface shares the texture's count.
 struct HeldObjects {

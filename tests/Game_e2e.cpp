@@ -63,9 +63,11 @@ class ProgramCopy {
   }
 
   std::string Log() const {
-    std::ifstream file(folder_.path() / "Exception.log");
+    std::ifstream file(LogPath());
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
+  fs::path LogPath() const { return folder_.path() / "Exception.log"; }
+  const fs::path& Folder() const { return folder_.path(); }
 
   // Waits until the log holds the text; false when it does not within the time.
   bool WaitForLog(const std::string& text, std::chrono::seconds timeout) const {
@@ -155,22 +157,37 @@ TEST(Game, ASecondCopyEndsAtOnceAndLeavesTheLogToTheFirst) {
   ChildProcess first;
   ASSERT_TRUE(copy.Start(first, headless));
   ASSERT_TRUE(copy.WaitForLog("window create success\n", 30s)) << copy.Log();
+  EXPECT_TRUE(fs::exists(copy.Folder() / "VaskDrift AllVersion.lock"));
+  // A long session has taken the log past the size at which opening it empties it.
+  std::ofstream(copy.LogPath(), std::ios::app) << std::string(100001, '.') << "\n";
   const std::string before = copy.Log();
 
   ChildProcess second;
   ASSERT_TRUE(copy.Start(second, headless));
   EXPECT_EQ(WaitForExit(second, 30s), kExitSecondInstance);
   const std::string after = copy.Log();
-  ASSERT_EQ(after.substr(0, before.size()), before) << "the first copy's lines stay";
-  const std::string added = after.substr(before.size());
-  EXPECT_NE(added.find("BEGIN FULL SESSION"), std::string::npos) << added;
-  EXPECT_EQ(added.find("window create success"), std::string::npos) << added;
-  EXPECT_EQ(added.find("END SESSION"), std::string::npos) << added;
+  ASSERT_GE(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, before.size()), before) << "the first copy's lines stay";
+  EXPECT_EQ(after.find("BEGIN", before.size()), std::string::npos) << "the second wrote nothing";
 
   // A request to end, as the session sends it, closes the window as Alt+F4 does.
   first.Signal(SIGTERM);
   EXPECT_EQ(WaitForExit(first, 30s), kExitClosed);
-  EXPECT_NE(copy.Log().find(kTeardownLines), std::string::npos) << copy.Log();
+  // The first copy's own writes empty the long log, as they should.
+  EXPECT_NE(copy.Log().find("CZR_GameMainFrame EndDestructor\nEND SESSION: "), std::string::npos);
+}
+
+TEST(Game, WithoutAWindowTheRunEndsInTheCrashPath) {
+  ProgramCopy copy;
+  ChildProcess game;
+  ASSERT_TRUE(copy.Start(game, EnvironmentWith({{"SDL_VIDEODRIVER", "no-such-driver"}})));
+  EXPECT_EQ(WaitForExit(game, 30s), 255) << "the run returns -1";
+  const std::string log = copy.Log();
+  EXPECT_NE(log.find("CreateWindow failed......\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("in module ZR_Application.cpp throw exception:\nCan't create the window of aplication"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("END SESSION: "), std::string::npos);
 }
 
 }  // namespace
