@@ -152,3 +152,9 @@ TEST(Win32Mutex, ASecondHolderOfTheNameIsToldItExists) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   fs::remove(lockFile);
 }
+
+TEST(Win32MessageBox, WithoutADisplayNothingIsChosen) {
+  setenv("DISPLAY", "", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_YESNO | MB_ICONERROR), 0);
+}

@@ -39,7 +39,8 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
                                   nullptr};
   int chosen = -1;
   if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-    std::fprintf(stderr, "%s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
+    std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", captionUtf8.c_str(), textUtf8.c_str(),
+                 SDL_GetError());
     return 0;
   }
   // Closing the box without a button chooses the escape button.
