@@ -59,7 +59,7 @@ void CZR_Application::Destroy() {
 void CZR_Application::Run() {
   Create();
   while (!m_bQuit) {
-    MSG message;
+    MSG message = {};
     if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
       if (!GetMessageA(&message, nullptr, 0, 0)) {
         m_bQuit = 1;

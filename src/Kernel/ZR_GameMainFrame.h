@@ -63,7 +63,7 @@ class CZR_GameMainFrame {
   WORD m_nPictureHeight = 600;
 
   // ---------------------------------------------------------------------------------
-  // Virtual operations. The game frame replaces the start-up, the lights and the camera.
+  // Virtual operations. The game frame replaces SetupLights and SetCamera.
 
   // Moves the window (outer size) and repaints it.
   virtual void MoveWindow(int x, int y, int width, int height);
@@ -103,13 +103,14 @@ class CZR_GameMainFrame {
   void OnMouseMove(DWORD flags, int x, int y);
   void OnMouseDown(DWORD flags, int x, int y);
   void OnMouseUp(DWORD flags, int x, int y);
-  // Activation resumes the application; deactivation opens the game menu during play and
-  // stops the application at once in full screen, or after the next frame when windowed.
+  // Activation resumes the application; deactivation pauses the game during play and stops
+  // the application at once in full screen, or after the next frame when windowed.
   void OnActivate();
   void OnDeactivate();
-  // Whether the pause key may open or close the game menu now.
+  // Whether the pause keys may pause or resume the game now: during play, after the level's
+  // intro, with no result form, options, help pages or level help open.
   bool PauseToggleAllowed() const;
-  // Opens the game menu (pausing the game) or closes it, when allowed.
+  // Pauses the game or resumes it (m_bPaused), when allowed.
   void TogglePause();
   // The teardown: deletes every member that is set, in a fixed order, logging each.
   void ReleaseLevel();
