@@ -41,6 +41,7 @@ Device::Device(HWND window, std::unique_ptr<Presenter> presenter)
     : link_(std::make_shared<DeviceLink>()), window_(window), presenter_(std::move(presenter)),
       gammaRamp_(IdentityRamp()) {
   link_->device = this;
+  win32::RetainWindow(window_);
   glGenFramebuffers(1, &framebuffer_);
   const GLubyte white[4] = {0xFF, 0xFF, 0xFF, 0xFF};
   glGenTextures(1, &whiteTexture_);
@@ -58,6 +59,7 @@ Device::~Device() {
   glDeleteTextures(1, &whiteTexture_);
   presenter_.reset();
   link_->device = nullptr;
+  win32::ReleaseWindow(window_);
 }
 
 // ---------------------------------------------------------------------------------------
