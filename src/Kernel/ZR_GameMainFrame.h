@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Kernel/ZR_PtrArray.h"
+#include "Kernel/ZR_NamedVariable.h"
 #include "Kernel/ZR_ResourceID.h"
 #include "platform/d3dx8/d3dx8.h"
 #include "platform/win32/user.h"
@@ -62,8 +63,16 @@ class CZR_GameMainFrame {
   CZR_GameObjectServer* m_pGameObjectServer = nullptr;
   std::vector<CZR_SceneLayer*> m_SceneLayers;
   std::vector<CFiniteAutomat*> m_Automats;
+  // The registry's own instance of the automat base class, which no object uses.
+  CFiniteAutomat* m_pFiniteAutomat = nullptr;
   // The registry's automat of an automat-name ID; null for an ID of another type.
   CFiniteAutomat* GetAutomat(ResourceID id) const;
+  // The named-variable table, one entry per variable name by its dense index, each the
+  // state the name is bound to and its kind (see BuildVariableTable); empty when the
+  // archive has no variable names.
+  std::vector<NamedVariable> m_VariableReferences;
+  // The entry of a variable-name ID; an unbound one for -1 and an ID of another type.
+  NamedVariable GetVariable(ResourceID id) const;
   // Sound: CreateSoundScreen makes the device once during start-up and hands it to the
   // sound server; true when it works. The sound manager plays on 16 channels; the media
   // manager answers (owner, event) pairs from the sound table.
