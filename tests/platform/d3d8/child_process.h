@@ -48,7 +48,9 @@ class ChildProcess {
         posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
+    if (output_ >= 0) close(output_);
     output_ = pipeEnds[0];
+    buffered_.clear();
     if (!started) pid_ = -1;
     return started;
   }
@@ -84,6 +86,8 @@ class ChildProcess {
     }
     return std::exchange(buffered_, {});
   }
+
+  bool Running() const { return pid_ > 0; }
 
   void Signal(int signal) {
     if (pid_ > 0) kill(pid_, signal);

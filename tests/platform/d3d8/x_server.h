@@ -49,20 +49,17 @@ class XServer {
   XServer(int width, int height) : width_(width), height_(height) {}
 
   // Stopped by SIGTERM so that it removes its lock file and socket.
-  ~XServer() {
-    server_.Signal(SIGTERM);
-    server_.Wait();
-  }
+  ~XServer() { Stop(); }
 
+  // Xvfb servers started at the same moment can settle on one display number, and the one
+  // that loses the socket runs on without clients: such a server is stopped and another
+  // started until a client reaches it.
   bool Start() {
-    const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x24";
-    const std::vector<std::string> command = {
-        "Xvfb", "-displayfd", "1", "-screen", "0", screen, "-wr", "-nolisten", "tcp"};
-    if (!server_.Start(command, EnvironmentWith({}))) return false;
-    const auto number = server_.ReadLine(10s);
-    if (!number || number->empty()) return false;
-    display_ = ":" + *number;
-    return true;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (StartOnce() && Reachable()) return true;
+      Stop();
+    }
+    return false;
   }
 
   // The environment of a program shown on this server: the real X11 video driver, and
@@ -82,6 +79,30 @@ class XServer {
   }
 
  private:
+  bool StartOnce() {
+    const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x24";
+    const std::vector<std::string> command = {
+        "Xvfb", "-displayfd", "1", "-screen", "0", screen, "-wr", "-nolisten", "tcp"};
+    if (!server_.Start(command, EnvironmentWith({}))) return false;
+    const auto number = server_.ReadLine(10s);
+    if (!number || number->empty()) return false;
+    display_ = ":" + *number;
+    return true;
+  }
+
+  bool Reachable() const {
+    ChildProcess probe;
+    if (!probe.Start({"xdotool", "getdisplaygeometry"}, ClientEnvironment())) return false;
+    probe.ReadAll();
+    return probe.Wait() == 0;
+  }
+
+  void Stop() {
+    if (!server_.Running()) return;
+    server_.Signal(SIGTERM);
+    server_.Wait();
+  }
+
   int width_;
   int height_;
   ChildProcess server_;
