@@ -4,6 +4,7 @@
 // created and cleared at teardown before the device and the sprite are released.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Kernel/ZR_ResourceID.h"
@@ -14,6 +15,7 @@ class CZR_GameObjectServer;
 class CZR_SceneLayer;
 class CZR_NameServer;
 class CZR_IOManager;
+class CZR_ParticleSystemServer;
 class CZR_ResourceServer;
 class CZR_SoundScreen;
 
@@ -34,6 +36,14 @@ class CZR_GameMainFrame {
   std::vector<CFiniteAutomat*> m_Automats;
   // The registry's automat of an automat-name ID; null for an ID of another type.
   CFiniteAutomat* GetAutomat(ResourceID id) const;
+
+  // Particle systems: their server, and the effects option (while it is clear the scene
+  // layers still update their particle systems but draw none).
+  CZR_ParticleSystemServer* m_pParticleSystemServer = nullptr;
+  std::uint8_t V_Check_Effect = 1;
+  // The current level's camera, its eye and target points; particles are drawn facing it.
+  D3DXVECTOR3 m_CameraEye{0.0f, 0.0f, 1.0f};
+  D3DXVECTOR3 m_CameraTarget{0.0f, 0.0f, 0.0f};
 
   IDirect3DDevice8* m_pDevice = nullptr;
   // The one sprite interface every sprite, control and font draws through.
