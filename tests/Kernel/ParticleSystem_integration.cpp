@@ -255,12 +255,18 @@ class ParticleDrawing : public GraphDeviceTest {
   void SetUp() override {
     GraphDeviceTest::SetUp();
     for (std::size_t i = 0; i < std::size(kStates); ++i) device_->GetRenderState(kStates[i], &saved_[i]);
+    for (std::size_t i = 0; i < std::size(kStageStates); ++i) {
+      device_->GetTextureStageState(0, kStageStates[i], &savedStage_[i]);
+    }
     device_->GetTransform(D3DTS_VIEW, &savedView_);
     device_->GetTransform(D3DTS_PROJECTION, &savedProjection_);
     device_->GetTransform(D3DTS_WORLD, &savedWorld_);
   }
   void TearDown() override {
     for (std::size_t i = 0; i < std::size(kStates); ++i) device_->SetRenderState(kStates[i], saved_[i]);
+    for (std::size_t i = 0; i < std::size(kStageStates); ++i) {
+      device_->SetTextureStageState(0, kStageStates[i], savedStage_[i]);
+    }
     device_->SetTransform(D3DTS_VIEW, &savedView_);
     device_->SetTransform(D3DTS_PROJECTION, &savedProjection_);
     device_->SetTransform(D3DTS_WORLD, &savedWorld_);
@@ -294,7 +300,11 @@ class ParticleDrawing : public GraphDeviceTest {
 
   static constexpr D3DRENDERSTATETYPE kStates[] = {D3DRS_ZENABLE, D3DRS_ZWRITEENABLE, D3DRS_ALPHABLENDENABLE,
                                                    D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_CULLMODE};
+  static constexpr D3DTEXTURESTAGESTATETYPE kStageStates[] = {
+      D3DTSS_MINFILTER, D3DTSS_MAGFILTER, D3DTSS_COLORARG1, D3DTSS_COLORARG2,
+      D3DTSS_COLOROP,   D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2, D3DTSS_ALPHAOP};
   DWORD saved_[std::size(kStates)] = {};
+  DWORD savedStage_[std::size(kStageStates)] = {};
   D3DMATRIX savedView_{}, savedProjection_{}, savedWorld_{};
 };
 
