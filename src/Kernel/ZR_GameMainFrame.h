@@ -24,6 +24,7 @@ class CZR_GameObjectServer;
 class CZR_SceneLayer;
 class CZR_NameServer;
 class CZR_IOManager;
+class CZR_ParticleSystemServer;
 class CZR_ResourceServer;
 class CZR_SoundScreen;
 class CZR_Application;
@@ -79,6 +80,13 @@ class CZR_GameMainFrame {
   virtual bool CreateSoundScreen();
   CZR_SoundManager* m_pSoundManager = nullptr;
   CZR_MediaManager* m_pMediaManager = nullptr;
+
+  // Particle systems: their server; while V_Check_Effect is clear the scene layers still
+  // update their particle systems but draw none.
+  CZR_ParticleSystemServer* m_pParticleSystemServer = nullptr;
+  // The current level's camera, its eye and target points; particles are drawn facing it.
+  D3DXVECTOR3 m_CameraEye{0.0f, 0.0f, 1.0f};
+  D3DXVECTOR3 m_CameraTarget{0.0f, 0.0f, 0.0f};
 
   IDirect3DDevice8* m_pDevice = nullptr;
   // The one sprite interface every sprite, control and font draws through.
