@@ -4,8 +4,11 @@
 // created and cleared at teardown before the device and the sprite are released.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "Kernel/ZR_PtrArray.h"
 #include "Kernel/ZR_ResourceID.h"
 #include "platform/d3dx8/d3dx8.h"
 
@@ -18,6 +21,16 @@ class CZR_ResourceServer;
 class CZR_SoundScreen;
 class CZR_SoundManager;
 class CZR_MediaManager;
+class CZR_GameObject;
+class CPhysWorld;
+
+// The game's physics materials in their order of creation: m_Materials holds each one's
+// index in the world's material list.
+enum GameMaterial : int {
+  kMaterialBall, kMaterialStone, kMaterialWall, kMaterialGround, kMaterialOrder, kMaterialBullet,
+  kMaterialUnDestroy, kMaterialExplosion, kMaterialBoard, kMaterialEnemy, kMaterialLighting, kMaterialMeteor,
+  kGameMaterialCount
+};
 
 class CZR_GameMainFrame {
  public:
@@ -42,6 +55,21 @@ class CZR_GameMainFrame {
   virtual bool CreateSoundScreen();
   CZR_SoundManager* m_pSoundManager = nullptr;
   CZR_MediaManager* m_pMediaManager = nullptr;
+
+  // Physics as game-object drawing reads it: the world (the program's) and the index of each
+  // game material. The kernel cannot read the world itself, so the program's frame visits
+  // every body that has an owning game object, in the world's order, with its material
+  // index; this frame has no world and visits nothing.
+  CPhysWorld* m_pWorld = nullptr;
+  std::int32_t m_Materials[kGameMaterialCount] = {};
+  using BodyOwnerVisitor = std::function<void(CZR_GameObject* owner, std::int32_t material)>;
+  virtual void ForEachBodyOwner(const BodyOwnerVisitor& visit) const;
+  // Shadows: the option (1 on), and the objects drawn into the shadow target after the
+  // bodies (made by the program's frame; not owned by the list).
+  BYTE V_Check_Shadow = 1;
+  CPtrArray<CZR_GameObject>* ListLastObShadow = nullptr;
+  // The current frame's time in milliseconds; skinned meshes advance by it.
+  float m_fFrameTime = 0.0f;
 
   IDirect3DDevice8* m_pDevice = nullptr;
   // The one sprite interface every sprite, control and font draws through.
