@@ -193,14 +193,19 @@ class RenderTest : public GraphDeviceTest {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
 
-  // Runs the drawing with the frame's device seen through a recorder; what it asked.
+  // Runs the drawing with the frame's device (by default the session's) seen through a
+  // recorder; what it asked.
+  template <typename Drawing>
+  CallLog Record(CZR_GameMainFrame& seen, Drawing drawing) {
+    RecordingDevice recorder(device_);
+    seen.m_pDevice = &recorder;
+    drawing();
+    seen.m_pDevice = device_;
+    return recorder.log;
+  }
   template <typename Drawing>
   CallLog Record(Drawing drawing) {
-    RecordingDevice recorder(device_);
-    frame().m_pDevice = &recorder;
-    drawing();
-    frame().m_pDevice = device_;
-    return recorder.log;
+    return Record(frame(), drawing);
   }
 
   // The back buffer as it is now.
