@@ -15,6 +15,7 @@
 #include "Kernel/ZR_SoundOwner.h"
 #include "Kernel/ZR_Sprite.h"
 #include "Kernel/ZR_TemplateRecords.h"
+#include "platform/d3d8/d3d8.h"
 
 class CFiniteAutomat;
 class CZR_CellGrid;
@@ -24,7 +25,6 @@ class CZR_ObjectTemplate;
 class CZR_Path;
 class CZR_SceneLayer;
 class CZR_Weapon;
-class IDirect3DDevice8;
 struct AutomatData;
 struct MaterialRecord;
 struct MeshContainer;
@@ -204,8 +204,9 @@ class CZR_GameObject : public CZR_Sprite, public CZR_SoundOwner {
   // Advances the object's skinned animation by the frame time and walks the hierarchy
   // from the object's world matrix.
   void DrawSkinnedMesh(const MeshRecord& mesh);
-  // The state's mesh of the icon and prize drawings: skinned or an indexed list.
-  void DrawStateMeshAsPrize();
+  // The icon and prize drawing under the camera set: the state's frame of its texture, lit,
+  // with depth, the state's mesh skinned or as an indexed list.
+  void DrawPrize(D3DCULL cull);
   // RenderShadowPass: the blobs drawn into the shadow target.
   void DrawShadowBlobs(const MeshRecord& blobQuad);
 
@@ -224,8 +225,8 @@ class CZR_GameObject : public CZR_Sprite, public CZR_SoundOwner {
 // pitch, then about y by the negative yaw, then about z by roll.
 void RotateByAngles(const float in[3], const float angles[3], float out[3]);
 
-// Counts the shadow planes' draws; shared by every plane, so that with two planes the one
-// that redraws the shadow target alternates.
+// Counts the shadow planes' draws, all planes together: the draw that brings it to 2
+// redraws its plane's target and starts the count again.
 extern std::uint16_t GlobalShadowPassCounter;
 
 // Releases the vertex buffer, then the index buffer, of a quad that owns its buffers, and

@@ -30,14 +30,23 @@ void SetCullSpecular(IDirect3DDevice8* device, D3DCULL cull, bool specular) {
 
 }  // namespace
 
-void CZR_GameObject::DrawStateMeshAsPrize() {
+void CZR_GameObject::DrawPrize(D3DCULL cull) {
+  IDirect3DDevice8* device = Device();
+  SetWorld(device, m_world);
+  SetLinearModulate(device);
+  device->SetTexture(0, FrameTexture(StateTexture(), m_state));
+  SetAlphaBlend(device, false);
+  SetCullSpecular(device, cull, true);
+  SetDepth(device, true);
+  device->SetVertexShader(kLitTexturedVertex);
+  if (m_pMaterial) device->SetMaterial(&m_pMaterial->material);
   const MeshRecord* mesh = StateMesh(m_state);
   if (!mesh) return;
   const StateRecord* record = CurrentStateRecord();
   if (record && (record->flags & kStateSkinnedMesh) && mesh->drawElement) {
     DrawSkinnedMesh(*mesh);
   } else {
-    DrawIndexedList(Device(), *mesh);
+    DrawIndexedList(device, *mesh);
   }
 }
 
@@ -81,29 +90,11 @@ void CZR_GameObject::RenderIcon() {
   IDirect3DDevice8* device = Device();
   if (!device) return;
   ScreenProjection overlay(device, kIconWidth, kIconHeight);
-  SetWorld(device, m_world);
-  SetLinearModulate(device);
-  device->SetTexture(0, FrameTexture(StateTexture(), m_state));
-  SetAlphaBlend(device, false);
-  SetCullSpecular(device, D3DCULL_CW, true);
-  SetDepth(device, true);
-  device->SetVertexShader(kLitTexturedVertex);
-  if (m_pMaterial) device->SetMaterial(&m_pMaterial->material);
-  DrawStateMeshAsPrize();
+  DrawPrize(D3DCULL_CW);
 }
 
 void CZR_GameObject::RenderPrize() {
-  IDirect3DDevice8* device = Device();
-  if (!device || !m_visible) return;
-  SetWorld(device, m_world);
-  SetLinearModulate(device);
-  device->SetTexture(0, FrameTexture(StateTexture(), m_state));
-  SetAlphaBlend(device, false);
-  SetCullSpecular(device, D3DCULL_NONE, true);
-  SetDepth(device, true);
-  device->SetVertexShader(kLitTexturedVertex);
-  if (m_pMaterial) device->SetMaterial(&m_pMaterial->material);
-  DrawStateMeshAsPrize();
+  if (Device() && m_visible) DrawPrize(D3DCULL_NONE);
 }
 
 void CZR_GameObject::RenderLightning() {

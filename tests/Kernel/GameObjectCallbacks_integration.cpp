@@ -58,6 +58,8 @@ TEST_F(DrawCallbacks, TheOverlayDrawsItsStatesFrameOnScreenWithTheMatrixAsItStan
   }
   ExpectStates({{D3DRS_ALPHABLENDENABLE, TRUE}, {D3DRS_CULLMODE, D3DCULL_NONE}, {D3DRS_SPECULARENABLE, FALSE},
                 {D3DRS_ZENABLE, D3DZB_FALSE}, {D3DRS_ZWRITEENABLE, FALSE}});
+  face->m_pTemplate->m_pTextures[1] = Texture("T_Blue.tex");  // one frame: state 1 has none
+  EXPECT_TRUE(Near(Draw(face, &CZR_GameObject::RenderOverlay)(200, 200), kWhite));
   EXPECT_TRUE(SameMatrix(Transform(D3DTS_VIEW), view));
   EXPECT_TRUE(SameMatrix(Transform(D3DTS_PROJECTION), projection));
   EXPECT_TRUE(SameMatrix(Transform(D3DTS_WORLD), face->m_world));

@@ -84,12 +84,7 @@ TEST_F(ObjectRender, OwnersOfTheMatrixKeepItExceptOnScreen) {
 
 TEST_F(ObjectRender, MeshesAreLitByTheScenesLightsWithDepthAndTheTemplatesCulling) {
   CZR_GameObject* cube = Create("Ob_Cube.god");
-  D3DXMATRIX view, projection;
-  const D3DXVECTOR3 eye(2, 1, 8), at(2, 1, 0), up(0, 1, 0);
-  D3DXMatrixLookAtRH(&view, &eye, &at, &up);
-  D3DXMatrixPerspectiveRH(&projection, 8, 6, 5, 20);
-  device_->SetTransform(D3DTS_VIEW, &view);
-  device_->SetTransform(D3DTS_PROJECTION, &projection);
+  LookAt({2, 1, 8}, {2, 1, 0});
   D3DLIGHT8 light{};
   light.Type = D3DLIGHT_DIRECTIONAL;
   light.Diffuse = {1, 1, 1, 1};

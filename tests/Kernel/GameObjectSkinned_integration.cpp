@@ -16,14 +16,7 @@ using namespace render_fixture;
 class SkinnedObjects : public RenderTest {
  protected:
   // The plane z = 0 from 10 units in front: 50 pixels a unit around the screen centre.
-  void LookAtTheCreature() {
-    D3DXMATRIX view, projection;
-    const D3DXVECTOR3 eye(0, 0, 10), at(0, 0, 0), up(0, 1, 0);
-    D3DXMatrixLookAtRH(&view, &eye, &at, &up);
-    D3DXMatrixPerspectiveRH(&projection, 8, 6, 5, 20);
-    device_->SetTransform(D3DTS_VIEW, &view);
-    device_->SetTransform(D3DTS_PROJECTION, &projection);
-  }
+  void LookAtTheCreature() { LookAt({0, 0, 10}, {0, 0, 0}); }
   // The creature, still unless a speed is given.
   CZR_GameObject* Creature(float speed = 0) {
     CZR_GameObject* creature = Create("Ob_Wiggler.god");

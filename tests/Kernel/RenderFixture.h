@@ -208,6 +208,16 @@ class RenderTest : public GraphDeviceTest {
     return Record(frame(), drawing);
   }
 
+  // A perspective camera at the eye looking at the point, 8 x 6 units at 5 units ahead.
+  void LookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& at) {
+    D3DXMATRIX view, projection;
+    const D3DXVECTOR3 up(0, 1, 0);
+    D3DXMatrixLookAtRH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveRH(&projection, 8, 6, 5, 20);
+    device_->SetTransform(D3DTS_VIEW, &view);
+    device_->SetTransform(D3DTS_PROJECTION, &projection);
+  }
+
   // The back buffer as it is now.
   struct Shot {
     std::vector<std::uint32_t> pixels;

@@ -220,6 +220,7 @@ TEST_F(ShadowPass, BlobsSitUnderBrickAndCreatureBodiesScaledToTheirFootprint) {
 
 TEST_F(ShadowPass, OwnersWithoutBlobDataOrBlobAndBodiesWithoutOwnerCastNothing) {
   CZR_GameObject* plane = Plane();
+  Data(plane).blob = nullptr;  // the plane's own blob only lends its material and texture
   Caster("Brick_Automat", physics_test::kStone, 80, 80);
   Blob(Caster("Brick_Automat", physics_test::kStone, 80, 80)).blob = nullptr;
   CZR_GameObject* plain = Caster("Brick_Automat", physics_test::kStone, 80, 80);
