@@ -9,8 +9,8 @@
 #include "Kernel/ZR_AutomatData.h"
 #include "Kernel/ZR_PtrArray.h"
 
-class CZR_Font;
 class CZR_GameObject;
+class CZR_Sprite;
 class ID3DXRenderToSurface;
 class IDirect3DSurface8;
 class IDirect3DTexture8;
@@ -57,5 +57,7 @@ struct CaptionData : AutomatData {
   // The list is the caption's, made once and kept across re-initialisation; the letters
   // belong to their layers.
   std::unique_ptr<CPtrArray<CZR_GameObject>> letters;
-  CZR_Font* font = nullptr;  // the font server's
+  // The caption font (a CZR_Font of the font server), held as the sprite whose texture
+  // the letters are drawn with.
+  CZR_Sprite* font = nullptr;
 };

@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
-#include "Kernel/ZR_PtrArray.h"
+#include "Kernel/ZR_GameMaterial.h"
 #include "Kernel/ZR_NamedVariable.h"
+#include "Kernel/ZR_PtrArray.h"
 #include "Kernel/ZR_ResourceID.h"
 #include "platform/d3dx8/d3dx8.h"
 #include "platform/win32/user.h"
@@ -87,6 +89,12 @@ class CZR_GameMainFrame {
   // The current level's camera, its eye and target points; particles are drawn facing it.
   D3DXVECTOR3 m_CameraEye{0.0f, 0.0f, 1.0f};
   D3DXVECTOR3 m_CameraTarget{0.0f, 0.0f, 0.0f};
+  // Game-object drawing reads the bodies of the physics world (m_pWorld, the program's):
+  // the kernel cannot read the world itself, so the program's frame visits every body that
+  // has an owning game object, in the world's order, with its material index; a bare frame
+  // has no world and visits nothing.
+  using BodyOwnerVisitor = std::function<void(CZR_GameObject* owner, std::int32_t material)>;
+  virtual void ForEachBodyOwner(const BodyOwnerVisitor& visit) const;
 
   IDirect3DDevice8* m_pDevice = nullptr;
   // The one sprite interface every sprite, control and font draws through.
@@ -173,7 +181,7 @@ class CZR_GameMainFrame {
   CZR_GameObject* m_pFade = nullptr;
   CZR_GameObject* m_pCursor = nullptr;
   BYTE m_bLevelWon = 0;
-  std::int32_t m_Materials[12] = {};
+  std::int32_t m_Materials[kGameMaterialCount] = {};
   BYTE m_bGameOver = 0;
   BYTE m_bShake = 0;
   float m_fShakeTime = 0.0f;

@@ -15,6 +15,7 @@
 #include "Kernel/ZR_SoundOwner.h"
 #include "Kernel/ZR_Sprite.h"
 #include "Kernel/ZR_TemplateRecords.h"
+#include "platform/d3d8/d3d8.h"
 
 class CFiniteAutomat;
 class CZR_CellGrid;
@@ -26,7 +27,10 @@ class CZR_SceneLayer;
 class CZR_Weapon;
 struct AutomatData;
 struct MaterialRecord;
+struct MeshContainer;
+struct MeshFrame;
 struct MeshRecord;
+struct TextureRecord;
 
 // One attached child. A child in a layer is the layer's; one that belongs to no layer is
 // the parent's own, which the parent deletes (it never looks at the others, which their
@@ -82,7 +86,8 @@ class CZR_GameObject : public CZR_Sprite, public CZR_SoundOwner {
   void Save(CZR_ResourceServer* resources) override;
   // The frame count of the current state's record; a per-object 0 for a state without one.
   std::int32_t* GetFrames() override;
-  // The default drawing of the object.
+  // The default drawing of the object by its render mode: flat, mesh (plain or skinned),
+  // screen overlay or planar; the saved transforms are put back afterwards.
   virtual void Render();
 
   // What the sound manager follows of the object its sounds belong to.
@@ -100,6 +105,33 @@ class CZR_GameObject : public CZR_Sprite, public CZR_SoundOwner {
   // The object's update and render callbacks, when set.
   void CallUpdate(float ms);
   void CallRender();
+
+  // Draw callbacks that behaviours install in place of the default one. Each draws with the
+  // object's world matrix as it stands; the overlays put back the view and projection they
+  // changed, none of them the world transform.
+  // The state-0 quad in the 800 x 600 screen space, blended.
+  void RenderOverlay();
+  // The letters of a caption (CaptionData) with the caption font's texture, on screen.
+  void RenderCaption();
+  // The state's mesh lit in a 400 x 300 screen space; prizes shown on the HUD.
+  void RenderIcon();
+  // The state's mesh in the scene, while the object is visible.
+  void RenderPrize();
+  // The state's mesh stretched along its x (1.5) and y (8) axes, blended.
+  void RenderLightning();
+  // The shadow plane (ShadowPlaneData): every second call redraws the 128 x 128 shadow
+  // target with a blob per brick and creature body and per extra shadow object; every
+  // call draws the plane with the target.
+  void RenderShadowPass();
+
+  // The skinned-mesh walk. UpdateFrames sets each frame's combined matrix (local x parent x
+  // extra) from the frame down; DrawFrames draws each frame's containers under its
+  // combined matrix, adding their faces to the counter; DrawMeshContainer draws one
+  // container's bone combinations with the device's vertex blending. A negative result is
+  // a device failure and stops the walk.
+  HRESULT UpdateFrames(MeshFrame* frame, const CMatrix4& parent);
+  HRESULT DrawFrames(MeshFrame* frame, std::uint32_t* faces);
+  HRESULT DrawMeshContainer(MeshContainer* container);
 
   // Scale · pivot · rotation · translation, or without the scale, times the parent's
   // matrix; a parent's scale never reaches its children.
@@ -164,6 +196,20 @@ class CZR_GameObject : public CZR_Sprite, public CZR_SoundOwner {
   float m_pathAnchor[2] = {0.0f, 0.0f};
 
  private:
+  IDirect3DDevice8* Device() const;
+  // The template's texture and the object's mesh copy of a state; null for a state outside
+  // 0 to 11 or one without them.
+  TextureRecord* StateTexture() const;
+  MeshRecord* StateMesh(std::int32_t state) const;
+  // Advances the object's skinned animation by the frame time and walks the hierarchy
+  // from the object's world matrix.
+  void DrawSkinnedMesh(const MeshRecord& mesh);
+  // The icon and prize drawing under the camera set: the state's frame of its texture, lit,
+  // with depth, the state's mesh skinned or as an indexed list.
+  void DrawPrize(D3DCULL cull);
+  // RenderShadowPass: the blobs drawn into the shadow target.
+  void DrawShadowBlobs(const MeshRecord& blobQuad);
+
   // The record's burst: count objects placed around the emitter.
   void EmitBurst(const SpawnRecord& record);
   void PlaceEmitted(CZR_GameObject* child, const SpawnRecord& record);
@@ -178,6 +224,10 @@ class CZR_GameObject : public CZR_Sprite, public CZR_SoundOwner {
 // The point turned as game objects turn positions by angles (pitch, yaw, roll): about x by
 // pitch, then about y by the negative yaw, then about z by roll.
 void RotateByAngles(const float in[3], const float angles[3], float out[3]);
+
+// Counts the shadow planes' draws, all planes together: the draw that brings it to 2
+// redraws its plane's target and starts the count again.
+extern std::uint16_t GlobalShadowPassCounter;
 
 // Releases the vertex buffer, then the index buffer, of a quad that owns its buffers, and
 // deletes it; nothing for null.

@@ -6,25 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-class CPhysWorld;
+#include "Kernel/ZR_GameMaterial.h"
 
-// Positions in the frame's list of material indices (m_Materials), in creation order;
-// the world's own "Default" comes before them, so material m has world index m + 1.
-enum GameMaterial : std::size_t {
-  kMaterialBall = 0,
-  kMaterialStone,
-  kMaterialWall,
-  kMaterialGround,
-  kMaterialOrder,
-  kMaterialBullet,
-  kMaterialUnDestroy,
-  kMaterialExplosion,
-  kMaterialBoard,
-  kMaterialEnemy,
-  kMaterialLighting,
-  kMaterialMeteor,
-  kGameMaterialCount,
-};
+class CPhysWorld;
 
 // Positions in the frame's play-field parameters (m_PlayFieldParams). The brick bodies use
 // all but kPlayFieldReserved, which is kept for the layout's sake.

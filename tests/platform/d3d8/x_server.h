@@ -53,7 +53,8 @@ class XServer {
 
   // Xvfb servers started at the same moment can settle on one display number, and the one
   // that loses the socket runs on without clients: such a server is stopped and another
-  // started until a client reaches it.
+  // started until a client reaches it. The server never resets when its last client leaves,
+  // so the probe's leaving cannot turn away the client that comes next.
   bool Start() {
     for (int attempt = 0; attempt < 5; ++attempt) {
       if (StartOnce() && Reachable()) return true;
@@ -82,7 +83,7 @@ class XServer {
   bool StartOnce() {
     const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x24";
     const std::vector<std::string> command = {
-        "Xvfb", "-displayfd", "1", "-screen", "0", screen, "-wr", "-nolisten", "tcp"};
+        "Xvfb", "-displayfd", "1", "-screen", "0", screen, "-wr", "-noreset", "-nolisten", "tcp"};
     if (!server_.Start(command, EnvironmentWith({}))) return false;
     const auto number = server_.ReadLine(10s);
     if (!number || number->empty()) return false;
