@@ -11,15 +11,19 @@ class CZR_GameMainFrame;
 class CZR_GraphServer;
 class CZR_IOManager;
 class CZR_MessageServer;
+class CZR_OrderServer;
+class CZR_PathServer;
 class CZR_SoundScreen;
 class CZR_SoundServer;
+class CZR_WeaponServer;
+class CZR_Weapon;
 struct TextureRecord;
 
 class CZR_ResourceServer {
  public:
   // Takes the frame's IO manager and creates, in this order, the block stream, the graph
-  // server, the sound server (with the sound screen, possibly still null) and the text
-  // server.
+  // server, the sound server (with the sound screen, possibly still null), the text
+  // server, the weapon server, the path server and the order server.
   CZR_ResourceServer(CZR_GameMainFrame* frame, CZR_SoundScreen* screen, int language);
   // Deletes them in the same order.
   virtual ~CZR_ResourceServer();
@@ -34,11 +38,16 @@ class CZR_ResourceServer {
   const char* GetText(ResourceID id);
   // The graph server's texture record of the ID (nothing in the game calls it).
   TextureRecord* GetTexture(ResourceID id);
+  // The weapon server's weapon of the ID (nothing in the game calls it).
+  CZR_Weapon* GetWeapon(ResourceID id);
 
   CZR_BinaryServer* BlockStream() const { return m_pBinaryServer.get(); }
   CZR_GraphServer* GraphServer() const { return m_pGraphServer.get(); }
   CZR_SoundServer* SoundServer() const { return m_pSoundServer.get(); }
   CZR_MessageServer* MessageServer() const { return m_pMessageServer.get(); }
+  CZR_WeaponServer* WeaponServer() const { return m_pWeaponServer.get(); }
+  CZR_PathServer* PathServer() const { return m_pPathServer.get(); }
+  CZR_OrderServer* OrderServer() const { return m_pOrderServer.get(); }
   CZR_IOManager* IOManager() const { return m_pIOManager; }
   CZR_GameMainFrame* Frame() const { return m_pFrame; }
 
@@ -47,6 +56,9 @@ class CZR_ResourceServer {
   std::unique_ptr<CZR_GraphServer> m_pGraphServer;
   std::unique_ptr<CZR_SoundServer> m_pSoundServer;
   std::unique_ptr<CZR_MessageServer> m_pMessageServer;
+  std::unique_ptr<CZR_WeaponServer> m_pWeaponServer;
+  std::unique_ptr<CZR_PathServer> m_pPathServer;
+  std::unique_ptr<CZR_OrderServer> m_pOrderServer;
   CZR_IOManager* m_pIOManager;
   CZR_GameMainFrame* m_pFrame;
 };
