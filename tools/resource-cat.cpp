@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.GetText().c_str());
     return 1;
   }
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) ||
+      std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "resource-cat: cannot write the resource\n");
+    return 1;
+  }
   return 0;
 }

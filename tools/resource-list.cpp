@@ -40,5 +40,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.GetText().c_str());
     return 1;
   }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "resource-list: cannot write the listing\n");
+    return 1;
+  }
   return 0;
 }

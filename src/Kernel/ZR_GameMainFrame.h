@@ -4,12 +4,20 @@
 // created and cleared at teardown before the device and the sprite are released.
 #pragma once
 
+#include <vector>
+
+#include "Kernel/ZR_ResourceID.h"
 #include "platform/d3dx8/d3dx8.h"
 
+class CFiniteAutomat;
+class CZR_GameObjectServer;
+class CZR_SceneLayer;
 class CZR_NameServer;
 class CZR_IOManager;
 class CZR_ResourceServer;
 class CZR_SoundScreen;
+class CZR_SoundManager;
+class CZR_MediaManager;
 
 class CZR_GameMainFrame {
  public:
@@ -19,6 +27,21 @@ class CZR_GameMainFrame {
   CZR_IOManager* m_pIOManager = nullptr;
   CZR_ResourceServer* m_pResourceServer = nullptr;
   CZR_SoundScreen* m_pSoundScreen = nullptr;
+
+  // Game objects: their server; one scene layer per scene-layer name, in dense order; the
+  // automat registry, one automat per automat name by its dense index, null where no class
+  // has the name. The frame's teardown deletes them all.
+  CZR_GameObjectServer* m_pGameObjectServer = nullptr;
+  std::vector<CZR_SceneLayer*> m_SceneLayers;
+  std::vector<CFiniteAutomat*> m_Automats;
+  // The registry's automat of an automat-name ID; null for an ID of another type.
+  CFiniteAutomat* GetAutomat(ResourceID id) const;
+  // Sound: CreateSoundScreen makes the device once during start-up and hands it to the
+  // sound server; true when it works. The sound manager plays on 16 channels; the media
+  // manager answers (owner, event) pairs from the sound table.
+  virtual bool CreateSoundScreen();
+  CZR_SoundManager* m_pSoundManager = nullptr;
+  CZR_MediaManager* m_pMediaManager = nullptr;
 
   IDirect3DDevice8* m_pDevice = nullptr;
   // The one sprite interface every sprite, control and font draws through.

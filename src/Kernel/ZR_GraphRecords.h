@@ -26,6 +26,12 @@ inline constexpr std::uint32_t kTextureKeepRecord = 0x10;
 // Material record flag: the texture applies.
 inline constexpr std::uint32_t kMaterialTextured = 0x1;
 
+// Every frame must be a cell of the grid: frames past it would be cut from outside the
+// picture, and an empty grid has no frame size. A single frame is the whole picture.
+inline bool FrameGridHoldsFrames(std::uint16_t columns, std::uint16_t rows, std::uint16_t frameCount) {
+  return frameCount == 1 || (frameCount != 0 && std::uint32_t{frameCount} <= std::uint32_t{columns} * rows);
+}
+
 struct TextureRecord {
   ResourceID bitmapId = kNoResource;  // the image; its pixels become the texture
   ResourceID maskId = kNoResource;    // an image whose intensity becomes the alpha

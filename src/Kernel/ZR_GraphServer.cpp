@@ -12,13 +12,13 @@
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_NameServer.h"
+#include "Kernel/ZR_ResourceRead.h"
 #include "Kernel/ZR_TextureOps.h"
 #include "platform/d3dx8/d3dx8.h"
 
 namespace {
 
 constexpr char kModule[] = "ZR_GraphServer";
-constexpr char kReadUnopened[] = "Попытка чтения из неоткрытого для чтения файла";
 // The groups whose textures ReleaseGroups forgets.
 constexpr const char* kReleasedGroups[] = {"Dicaly_Texture", "T_Interface", "T_Help"};
 
@@ -36,41 +36,6 @@ bool IsReleasedGroup(const std::string& name) {
 void Log(const std::string& text) {
   if (GlobalLog) GlobalLog->Write(text);
 }
-
-// One resource opened for reading; its stream is closed at the end unless it is the
-// shared archive stream. Every failure is fatal.
-class ResourceRead {
- public:
-  ResourceRead(CZR_IOManager* io, ResourceID id) : m_io(io), m_id(id), m_stream(io->OpenRead(id)) {
-    if (!m_stream) Fail(kReadUnopened);
-  }
-  ~ResourceRead() {
-    if (!m_io->IsArchiveStream(m_stream)) std::fclose(m_stream);
-  }
-  ResourceRead(const ResourceRead&) = delete;
-  ResourceRead& operator=(const ResourceRead&) = delete;
-
-  std::uint32_t Size() const { return m_io->GetFileSize(m_id); }
-
-  // Exactly size bytes, which the resource must hold.
-  void Read(void* destination, std::size_t size) const {
-    if (Size() < size || (size > 0 && std::fread(destination, 1, size, m_stream) != size)) {
-      const char* name = m_io->NameServer() ? m_io->NameServer()->NameOf(m_id) : nullptr;
-      Fail(FormatString("Ошибка при чтении из файла %s", name ? name : ""));
-    }
-  }
-
-  std::vector<std::uint8_t> ReadAll() const {
-    std::vector<std::uint8_t> bytes(Size());
-    Read(bytes.data(), bytes.size());
-    return bytes;
-  }
-
- private:
-  CZR_IOManager* m_io;
-  ResourceID m_id;
-  std::FILE* m_stream;
-};
 
 std::uint16_t U16At(const std::uint8_t* bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
@@ -90,7 +55,7 @@ D3DCOLORVALUE ColourAt(const std::uint8_t* bytes, std::size_t at) {
 }
 
 std::vector<std::uint8_t> ReadImage(CZR_IOManager* io, ResourceID id) {
-  return ResourceRead(io, id).ReadAll();
+  return ZR_RESOURCE_READ(io, id).ReadAll();
 }
 
 // A 32-bit TGA keeps its pixel depth in byte 16 of its header.
@@ -149,14 +114,12 @@ TextureRecord* CZR_GraphServer::GetTexture(ResourceID id) {
 }
 
 void CZR_GraphServer::ReadTextureRecord(TextureRecord& record, ResourceID id) {
-  ResourceRead resource(m_io, id);
+  CZR_ResourceRead resource = ZR_RESOURCE_READ(m_io, id);
   if (resource.Size() == 0) Fail(FormatString("File Size is Zero IDTexture=%d\n", id));
   std::uint8_t bytes[kTextureRecordSize];
   resource.Read(bytes, sizeof bytes);
   const std::uint16_t columns = U16At(bytes, 12), rows = U16At(bytes, 14), frameCount = U16At(bytes, 16);
-  // Every frame must be a cell of the grid: frames past it would be cut from outside the
-  // picture, and an empty grid has no frame size.
-  if (frameCount == 0 || (frameCount != 1 && std::uint32_t{frameCount} > std::uint32_t{columns} * rows)) {
+  if (!FrameGridHoldsFrames(columns, rows, frameCount)) {
     Fail(FormatString("Bad frame grid IDTexture=%d frames=%d columns=%d rows=%d\n", id, frameCount, columns,
                       rows));
   }
@@ -225,6 +188,7 @@ void CZR_GraphServer::LoadTexture(TextureRecord& record, ResourceID id) {
   }
   if (hasMask) CopyMaskToAlpha(picture.Get(), mask.Get());
 
+  if (record.frameCount != 1 && picture) CheckFramesFitPicture(record, picture.Get(), id);
   record.frames.assign(record.frameCount, nullptr);
   if (record.frameCount == 1) {
     record.frames[0] = picture.Detach();
@@ -258,13 +222,26 @@ void CZR_GraphServer::SplitFrames(IDirect3DDevice8* device, TextureRecord& recor
   }
 }
 
+// A cell narrower or lower than one pixel would be created at D3DX's default size, once per
+// frame; with cells of at least one pixel the frames never hold more than the picture does.
+void CZR_GraphServer::CheckFramesFitPicture(const TextureRecord& record, IDirect3DTexture8* picture,
+                                            ResourceID id) const {
+  D3DSURFACE_DESC top{};
+  picture->GetLevelDesc(0, &top);
+  if (record.columns == 0 || record.rows == 0 || top.Width / record.columns == 0 ||
+      top.Height / record.rows == 0) {
+    Fail(FormatString("Frames smaller than a pixel IDTexture=%d columns=%d rows=%d picture=%ux%u\n", id,
+                      record.columns, record.rows, top.Width, top.Height));
+  }
+}
+
 MaterialRecord* CZR_GraphServer::GetMaterial(ResourceID id) {
   if (m_materials.empty()) return nullptr;
   const int index = SlotIndex(id, m_materials.size());
   if (index < 0) return nullptr;
   MaterialRecord& slot = m_materials[index];
   {
-    ResourceRead resource(m_io, id);
+    CZR_ResourceRead resource = ZR_RESOURCE_READ(m_io, id);
     if (resource.Size() == 0) Fail(FormatString("File Size is Zero IDMaterial=%d\n", id));
     std::uint8_t bytes[kMaterialRecordSize];
     resource.Read(bytes, sizeof bytes);

@@ -47,6 +47,8 @@ class CZR_GraphServer {
   int SlotIndex(ResourceID id, std::size_t count) const;
   void LoadTexture(TextureRecord& record, ResourceID id);
   void ReadTextureRecord(TextureRecord& record, ResourceID id);
+  // A fatal error unless every cell of the record's grid holds at least one pixel.
+  void CheckFramesFitPicture(const TextureRecord& record, IDirect3DTexture8* picture, ResourceID id) const;
   // Cuts the picture's top level into the record's frame textures.
   void SplitFrames(IDirect3DDevice8* device, TextureRecord& record, IDirect3DTexture8* picture, UINT levels,
                    D3DFORMAT format);

@@ -52,6 +52,14 @@ std::FILE* OpenLooseForReading(const std::string& relative) {
   return file;
 }
 
+std::uint64_t LooseFileLength(const std::string& relative) {
+  std::FILE* file = OpenLooseForReading(relative);
+  struct stat info;
+  const off_t length = fstat(fileno(file), &info) == 0 ? info.st_size : 0;
+  std::fclose(file);
+  return static_cast<std::uint64_t>(length);
+}
+
 }  // namespace
 
 CZR_IOManager::CZR_IOManager(std::FILE* archive, CZR_NameServer* names, CZR_GameMainFrame* frame)
@@ -65,12 +73,22 @@ std::optional<std::string> CZR_IOManager::RelativePath(ResourceID id) const {
 std::uint32_t CZR_IOManager::GetFileSize(ResourceID id) const {
   std::optional<std::string> relative = RelativePath(id);
   if (!relative) return 0;
-  if (m_archiveMode) return m_names->GetEntryRecord(id)->size;
-  std::FILE* file = OpenLooseForReading(*relative);
-  struct stat info;
-  off_t length = fstat(fileno(file), &info) == 0 ? info.st_size : 0;
-  std::fclose(file);
-  return static_cast<std::uint32_t>(std::min<off_t>(length, std::numeric_limits<std::uint32_t>::max()));
+  const ResourceEntry* entry = m_names->GetEntryRecord(id);
+  if (m_archiveMode && entry->offset != archive::kLooseOffset) return entry->size;
+  const std::uint64_t length = LooseFileLength(*relative);
+  if (!m_archiveMode) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(length, std::numeric_limits<std::uint32_t>::max()));
+  }
+  // The directory's size stands for a loose entry, but only what the file really holds can
+  // be read: a larger claim would have readers allocate and wait for bytes that never come.
+  if (entry->size > length) {
+    ZR_THROW_FATAL(FormatString("Loose file %s holds %llu bytes, the directory claims %u",
+                                DisplayPath(*relative).c_str(), static_cast<unsigned long long>(length),
+                                static_cast<unsigned>(entry->size))
+                       .c_str(),
+                   nullptr, true, false, false);
+  }
+  return entry->size;
 }
 
 std::FILE* CZR_IOManager::OpenRead(ResourceID id) const {

@@ -22,7 +22,9 @@ class CZR_IOManager {
   CZR_IOManager& operator=(const CZR_IOManager&) = delete;
 
   // The directory's size field in archive mode, the loose file's length otherwise; 0 for -1,
-  // without a name server and for an ID that names no entry.
+  // without a name server and for an ID that names no entry. A loose entry's file is
+  // measured in archive mode too: a missing file, or one shorter than the directory's size,
+  // is fatal.
   std::uint32_t GetFileSize(ResourceID id) const;
   // A stream at the resource's first byte: the archive stream for an archive entry (never to
   // be closed by the caller), else a new stream on the loose file for the caller to close.

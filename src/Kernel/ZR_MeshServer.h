@@ -13,9 +13,14 @@
 #include "Kernel/ZR_ResourceID.h"
 
 class CZR_IOManager;
+class IDirectXFileData;
+struct MeshContainer;
+struct MeshFrame;
 
 class CZR_MeshServer {
  public:
+  static constexpr uint32_t kTypeKey = 19;
+
   // Builds the default quad and one empty slot per mesh resource.
   explicit CZR_MeshServer(CZR_IOManager* io);
   virtual ~CZR_MeshServer();
@@ -38,6 +43,22 @@ class CZR_MeshServer {
  private:
   void CreateDefaultQuad();
   void ReleaseRecord(MeshRecord* record);
+  IDirect3DDevice8* Device() const;
+  // A plain mesh into the slot: the D3DX mesh of the .X data with its bounds.
+  MeshRecord* LoadPlainMesh(ResourceID id, uint32_t slot);
+
+  // ZR_MeshServerSkinned.cpp: a skinned mesh into the slot's record; false when it cannot
+  // be built (nothing is kept then).
+  bool LoadSkinnedMesh(ResourceID id, uint32_t slot);
+  HRESULT LoadFrames(IDirectXFileData* object, MeshDrawElement* element, IDirect3DDevice8* device,
+                     MeshFrame* parent);
+  HRESULT LoadMesh(IDirectXFileData* object, IDirect3DDevice8* device, MeshFrame* frame);
+  HRESULT GenerateBlendedMesh(MeshContainer* container);
+  HRESULT LoadAnimationSet(MeshFrame* parent, IDirectXFileData* object, MeshDrawElement* element,
+                           IDirect3DDevice8* device);
+  HRESULT LoadAnimation(MeshFrame* parent, IDirectXFileData* object, MeshDrawElement* element,
+                        IDirect3DDevice8* device);
+  HRESULT BindBones(MeshFrame* frame, MeshDrawElement* element);
 
   CZR_IOManager* m_io;
   std::vector<MeshRecord*> m_slots;  // by dense index among the mesh entries

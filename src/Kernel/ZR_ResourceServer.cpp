@@ -3,6 +3,7 @@
 #include "Kernel/ZR_BinaryServer.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GraphServer.h"
+#include "Kernel/ZR_MeshServer.h"
 #include "Kernel/ZR_MessageServer.h"
 #include "Kernel/ZR_OrderServer.h"
 #include "Kernel/ZR_PathServer.h"
@@ -18,16 +19,18 @@ CZR_ResourceServer::CZR_ResourceServer(CZR_GameMainFrame* frame, CZR_SoundScreen
   m_pWeaponServer = std::make_unique<CZR_WeaponServer>(frame);
   m_pPathServer = std::make_unique<CZR_PathServer>(frame);
   m_pOrderServer = std::make_unique<CZR_OrderServer>(frame);
+  m_pMeshServer = std::make_unique<CZR_MeshServer>(m_pIOManager);
 }
 
 CZR_ResourceServer::~CZR_ResourceServer() {
-  m_pBinaryServer.reset();
-  m_pGraphServer.reset();
-  m_pSoundServer.reset();
-  m_pMessageServer.reset();
-  m_pWeaponServer.reset();
-  m_pPathServer.reset();
+  m_pMeshServer.reset();
   m_pOrderServer.reset();
+  m_pPathServer.reset();
+  m_pWeaponServer.reset();
+  m_pMessageServer.reset();
+  m_pSoundServer.reset();
+  m_pGraphServer.reset();
+  m_pBinaryServer.reset();
 }
 
 bool CZR_ResourceServer::OpenStream(ResourceID id) { return m_pBinaryServer->OpenRead(id); }
@@ -41,3 +44,5 @@ const char* CZR_ResourceServer::GetText(ResourceID id) { return m_pMessageServer
 TextureRecord* CZR_ResourceServer::GetTexture(ResourceID id) { return m_pGraphServer->GetTexture(id); }
 
 CZR_Weapon* CZR_ResourceServer::GetWeapon(ResourceID id) { return m_pWeaponServer->GetWeapon(id); }
+
+MeshRecord* CZR_ResourceServer::GetMesh(ResourceID id, bool skinned) { return m_pMeshServer->GetMesh(id, skinned); }

@@ -10,22 +10,24 @@ class CZR_BinaryServer;
 class CZR_GameMainFrame;
 class CZR_GraphServer;
 class CZR_IOManager;
+class CZR_MeshServer;
 class CZR_MessageServer;
 class CZR_OrderServer;
 class CZR_PathServer;
 class CZR_SoundScreen;
 class CZR_SoundServer;
-class CZR_WeaponServer;
 class CZR_Weapon;
+class CZR_WeaponServer;
+struct MeshRecord;
 struct TextureRecord;
 
 class CZR_ResourceServer {
  public:
   // Takes the frame's IO manager and creates, in this order, the block stream, the graph
   // server, the sound server (with the sound screen, possibly still null), the text
-  // server, the weapon server, the path server and the order server.
+  // server, the weapon server, the path server, the order server and the mesh server.
   CZR_ResourceServer(CZR_GameMainFrame* frame, CZR_SoundScreen* screen, int language);
-  // Deletes them in the same order.
+  // Deletes them in reverse order: each server outlives those made after it.
   virtual ~CZR_ResourceServer();
   CZR_ResourceServer(const CZR_ResourceServer&) = delete;
   CZR_ResourceServer& operator=(const CZR_ResourceServer&) = delete;
@@ -40,6 +42,8 @@ class CZR_ResourceServer {
   TextureRecord* GetTexture(ResourceID id);
   // The weapon server's weapon of the ID (nothing in the game calls it).
   CZR_Weapon* GetWeapon(ResourceID id);
+  // The mesh server's record of the ID (nothing in the game calls it).
+  MeshRecord* GetMesh(ResourceID id, bool skinned);
 
   CZR_BinaryServer* BlockStream() const { return m_pBinaryServer.get(); }
   CZR_GraphServer* GraphServer() const { return m_pGraphServer.get(); }
@@ -48,6 +52,7 @@ class CZR_ResourceServer {
   CZR_WeaponServer* WeaponServer() const { return m_pWeaponServer.get(); }
   CZR_PathServer* PathServer() const { return m_pPathServer.get(); }
   CZR_OrderServer* OrderServer() const { return m_pOrderServer.get(); }
+  CZR_MeshServer* MeshServer() const { return m_pMeshServer.get(); }
   CZR_IOManager* IOManager() const { return m_pIOManager; }
   CZR_GameMainFrame* Frame() const { return m_pFrame; }
 
@@ -59,6 +64,7 @@ class CZR_ResourceServer {
   std::unique_ptr<CZR_WeaponServer> m_pWeaponServer;
   std::unique_ptr<CZR_PathServer> m_pPathServer;
   std::unique_ptr<CZR_OrderServer> m_pOrderServer;
+  std::unique_ptr<CZR_MeshServer> m_pMeshServer;
   CZR_IOManager* m_pIOManager;
   CZR_GameMainFrame* m_pFrame;
 };

@@ -54,6 +54,7 @@ struct TextureArchive {
     writer.Entry("red32.tga", TgaBytes(8, 8, 32, std::vector<std::uint32_t>(64, 0xFFFF0000u)));
     writer.Entry("mask.tga",
                  TgaBytes(4, 4, 8, Filled(4, 4, [](int x, int y) { return MaskLevel(x, y) * 0x010101u; })));
+    writer.Entry("tiny.tga", TgaBytes(6, 5, 24, std::vector<std::uint32_t>(30, 0xFF00FF00u)));
     writer.Entry("garbage.tga", {1, 2, 3, 4, 5, 6, 7, 8});
     writer.Loose("absent.tga", {});
     writer.Group("Textures", kTextureTypeKey);
@@ -240,6 +241,10 @@ TEST_F(GraphServer, BadRecordsAndUnreadableImagesAreFatal) {
   archive.Texture("T_NoFrames.tex", {.bitmapId = red, .frameCount = 0});
   archive.Texture("T_NoColumns.tex", {.bitmapId = red, .columns = 0, .rows = 1, .frameCount = 2});
   archive.Texture("T_PastTheGrid.tex", {.bitmapId = red, .columns = 2, .rows = 2, .frameCount = 5});
+  // Grids finer than their picture: each frame would get D3DX's default 256 x 256 size.
+  archive.Texture("T_HugeGrid.tex", {.bitmapId = red, .columns = 0x8888, .rows = 0x8888, .frameCount = 0x8888});
+  archive.Texture("T_FineGrid.tex",
+                  {.bitmapId = archive.Image("tiny.tga"), .columns = 64, .rows = 64, .frameCount = 2000});
   archive.Texture("T_AbsentBitmap.tex", {.bitmapId = archive.Image("absent.tga")});
   archive.Texture("T_UnknownMask.tex", {.bitmapId = red, .maskId = static_cast<int32_t>(0x00000FFF)});
   GraphSession session(archive.writer);
@@ -260,12 +265,33 @@ TEST_F(GraphServer, BadRecordsAndUnreadableImagesAreFatal) {
        "Bad frame grid IDTexture=" + std::to_string(id("T_NoColumns.tex")) + " frames=2 columns=0 rows=1\n"},
       {"T_PastTheGrid.tex", "Bad frame grid IDTexture=" + std::to_string(id("T_PastTheGrid.tex")) +
                                 " frames=5 columns=2 rows=2\n"},
+      {"T_HugeGrid.tex", "Frames smaller than a pixel IDTexture=" + std::to_string(id("T_HugeGrid.tex")) +
+                             " columns=34952 rows=34952 picture=8x8\n"},
+      {"T_FineGrid.tex", "Frames smaller than a pixel IDTexture=" + std::to_string(id("T_FineGrid.tex")) +
+                             " columns=64 rows=64 picture=8x8\n"},
       {"T_AbsentBitmap.tex",
        "Невозможно открыть файл " + CZR_IOManager::DisplayPath("\\Images\\absent.tga") + " для чтения."},
       {"T_UnknownMask.tex", "Попытка чтения из неоткрытого для чтения файла"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FatalMessage([&] { session.Texture(c.texture); }), c.message) << c.texture;
+  }
+  // A refused grid leaves the record unloaded, so asking again refuses again.
+  EXPECT_EQ(FatalMessage([&] { session.Texture("T_FineGrid.tex"); }), cases[7].message);
+}
+
+TEST_F(GraphServer, FramesOfOnePixelAreCut) {
+  TextureArchive archive;
+  archive.Texture("T_Columns.tex",
+                  {.bitmapId = archive.Image("red24.tga"), .columns = 8, .rows = 1, .frameCount = 8});
+  GraphSession session(archive.writer);
+  TextureRecord* record = session.Texture("T_Columns.tex");
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->frames.size(), 8u);
+  for (IDirect3DTexture8* frame : record->frames) {
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(TopLevel(frame).Width, 1u);
+    EXPECT_EQ(TopLevel(frame).Height, 8u);
   }
 }
 

@@ -58,6 +58,18 @@ TEST(IOManager, ArchiveEntriesComeFromTheArchiveLooseOnesFromTheirFiles) {
   std::fclose(file);
 }
 
+TEST(IOManager, ALooseFileShorterThanItsDirectorySizeOrMissingIsFatal) {
+  SampleSession session;
+  const std::filesystem::path wall = session.scratch.path() / "SRC_Resource" / "Tex" / "T_Wall.tex";
+  const ResourceID id = session.names.IdByName("T_Wall.tex");
+  std::filesystem::resize_file(wall, 2);
+  EXPECT_EQ(FatalMessage([&] { session.io->GetFileSize(id); }),
+            "Loose file RESOURCE\\\\Tex\\T_Wall.tex holds 2 bytes, the directory claims 4");
+  std::filesystem::remove(wall);
+  EXPECT_EQ(FatalMessage([&] { session.io->GetFileSize(id); }),
+            "Невозможно открыть файл RESOURCE\\\\Tex\\T_Wall.tex для чтения.");
+}
+
 TEST(IOManager, LooseFoldersMatchIgnoringCase) {
   SampleSession session;
   std::filesystem::rename(session.scratch.path() / "SRC_Resource" / "Tex", session.scratch.path() / "SRC_Resource" / "tEX");

@@ -76,6 +76,8 @@ bool DescribeVertexFormat(DWORD fvf, VertexLayout* layout) {
 void BlendVertices(const VertexLayout& layout, const uint8_t* vertices, UINT stride, UINT count,
                    UINT weights, const D3DMATRIX* matrices, std::vector<float>* positions,
                    std::vector<float>* normals) {
+  // Four world matrices (the caps' MaxVertexBlendMatrices) take at most three weights.
+  if (weights > 3) weights = 3;
   positions->assign(static_cast<size_t>(count) * 3, 0.0f);
   const bool hasNormals = layout.normalOffset >= 0;
   if (hasNormals) normals->assign(static_cast<size_t>(count) * 3, 0.0f);

@@ -210,3 +210,8 @@ class ID3DXFont : public IUnknown {
 };
 
 HRESULT D3DXCreateFontIndirect(IDirect3DDevice8* device, const LOGFONTA* description, ID3DXFont** font);
+
+// ---------------------------------------------------------------------------------------
+// Meshes and skin meshes from .X data.
+
+#include "platform/d3dx8/d3dx8mesh.h"

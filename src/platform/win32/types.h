@@ -15,3 +15,14 @@ using HRESULT = int32_t;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
+
+// Interface and device identifiers.
+struct GUID {
+  uint32_t Data1;
+  uint16_t Data2;
+  uint16_t Data3;
+  uint8_t Data4[8];
+  friend bool operator==(const GUID&, const GUID&) = default;
+};
+using IID = GUID;
+using REFIID = const IID&;

@@ -1,0 +1,5 @@
+#include "Kernel/ZR_AutomatDataLayouts.h"
+
+#include "Kernel/ZR_GameObject.h"
+
+ShadowPlaneData::~ShadowPlaneData() { ReleaseOwnedQuad(quad); }
