@@ -4,6 +4,7 @@
 // keep each mount's timing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -13,7 +14,7 @@
 class CZR_GameMainFrame;
 class CZR_GameObject;
 class CZR_ResourceServer;
-struct WeaponMountRecord;
+struct WeaponMount;
 
 inline constexpr std::uint32_t kWeaponBlockKind = 12;
 inline constexpr std::uint32_t kWeaponTypeKey = 10;
@@ -44,6 +45,19 @@ class CZR_Weapon {
   // A cooldown drawn for a slot: the cooldown + 1 - spread to the cooldown + 1 + spread, each
   // with equal chance; a negative spread counts as none, and the result stays within 32 bits.
   std::uint32_t DrawCooldown() const;
+
+  // Fires the shooter's weapon slot when its cooldown has passed on the multimedia clock:
+  // true when a projectile was asked for. A slot's first call only starts its clock; a
+  // slot the shooter or its template lacks never fires.
+  static bool Fire(CZR_Weapon* weapon, CZR_GameObject* shooter, std::size_t slot);
+  // Fires the slot whatever its cooldown.
+  static void FireNow(CZR_GameObject* shooter, std::size_t slot, CZR_Weapon* weapon);
+  // The projectile of the weapon made in the shooter's cell grid: attached (by the flag of
+  // the slot's weapon), a child of the shooter at the mount's place and angles; otherwise at
+  // the mount's offset turned by the shooter's pitch, yaw and roll from its rotated world
+  // position, with the shooter's angles plus the mount's. Null when none could be made.
+  static CZR_GameObject* SpawnProjectile(CZR_Weapon* weapon, const WeaponMount& mount, CZR_GameObject* shooter,
+                                         std::size_t slot);
 
   WeaponBlock& Block() { return m_block; }
   const WeaponBlock& Block() const { return m_block; }

@@ -37,12 +37,12 @@ TEST(OrderServer, KeepsOneOrderPerSlotAndReadsItsPointsOnEveryRequest) {
   EXPECT_EQ(order->m_points[1].x, 3.0f);
   EXPECT_EQ(order->m_selection, -1);
 
-  const std::vector<std::uint8_t> changed = formats::OrderBytes({9, 8});
+  const std::vector<std::uint8_t> changed = formats::OrderBytes({9, 8, 7, 6});
   std::ofstream(session.scratch.path() / "SRC_Resource" / "Ord" / "Ord_Loose.ord", std::ios::binary)
       .write(reinterpret_cast<const char*>(changed.data()), static_cast<std::streamsize>(changed.size()));
   EXPECT_EQ(server->GetOrder(id), order);
-  ASSERT_EQ(order->Count(), 1);
-  EXPECT_EQ(order->m_points[0].y, 8.0f);
+  ASSERT_EQ(order->Count(), 2);
+  EXPECT_EQ(order->m_points[1].y, 6.0f);
 
   EXPECT_EQ(server->GetOrder(kNoResource), nullptr);
   EXPECT_EQ(server->GetOrder(session.names.IdByName("Path.pth")), nullptr) << "another type";
