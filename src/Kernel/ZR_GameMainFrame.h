@@ -4,6 +4,7 @@
 // created and cleared at teardown before the device and the sprite are released.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Kernel/ZR_ResourceID.h"
@@ -18,6 +19,10 @@ class CZR_ResourceServer;
 class CZR_SoundScreen;
 class CZR_SoundManager;
 class CZR_MediaManager;
+class CZR_FontServer;
+class CZR_FormOpener;
+class CZR_GameObject;
+class CZR_TriggerServer;
 
 class CZR_GameMainFrame {
  public:
@@ -42,6 +47,16 @@ class CZR_GameMainFrame {
   virtual bool CreateSoundScreen();
   CZR_SoundManager* m_pSoundManager = nullptr;
   CZR_MediaManager* m_pMediaManager = nullptr;
+  // Fonts, level triggers and what triggers reach: the form manager, and the named
+  // variables' bindings by the dense index of their names (type key 13), which exported
+  // trigger parameters take while their trigger lives. FindObjectById gives the first game
+  // object of the scene layers, in index order, whose block carries the object id; null
+  // when none does.
+  CZR_FontServer* m_pFontServer = nullptr;
+  CZR_TriggerServer* m_pTriggerServer = nullptr;
+  CZR_FormOpener* m_pFormManager = nullptr;
+  std::vector<void*> m_ppVariableReferences;
+  CZR_GameObject* FindObjectById(std::int32_t objectId) const;
 
   IDirect3DDevice8* m_pDevice = nullptr;
   // The one sprite interface every sprite, control and font draws through.
