@@ -4,7 +4,7 @@
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceServer.h"
-#include "Kernel/ZR_TypedIndex.h"
+#include "Kernel/ZR_TypedSlot.h"
 
 CZR_FontServer::CZR_FontServer(CZR_GameMainFrame* frame)
     : m_pNameServer(frame ? frame->m_pNameServer : nullptr),
@@ -14,10 +14,9 @@ CZR_FontServer::CZR_FontServer(CZR_GameMainFrame* frame)
 }
 
 CZR_Font* CZR_FontServer::GetFont(ResourceID id) {
-  if (id == kNoResource || !m_pNameServer || !m_pResourceServer) return nullptr;
-  const int index = IndexOfType(*m_pNameServer, id, kFontTypeKey);
-  if (index < 0 || static_cast<std::size_t>(index) >= m_slots.size()) return nullptr;
-  std::unique_ptr<CZR_Font>& slot = m_slots[index];
+  std::unique_ptr<CZR_Font>* found = TypedSlot(m_pNameServer, id, kFontTypeKey, m_slots);
+  if (!found || !m_pResourceServer) return nullptr;
+  std::unique_ptr<CZR_Font>& slot = *found;
   if (slot) return slot.get();
   auto font = std::make_unique<CZR_Font>(nullptr);
   // A stream that does not open leaves the block stream without one, so the font's first

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Kernel/ZR_Matrix4.h"
+#include "Kernel/ZR_PathState.h"
 #include "Kernel/ZR_PtrArray.h"
 #include "Kernel/ZR_ResourceID.h"
 
@@ -34,11 +35,7 @@ struct MotionGroupBlock {
   std::uint32_t motionKind;  // read as 16-bit
   ResourceID pathId;         // type key 16
   std::uint32_t pathPlaceholder;
-  float chordDistance;
-  float arcOffset;
-  std::int32_t segment;
-  float chordTravelled;
-  float arcTravelled;
+  PathState progress;
   float anchor[2];  // the path's origin in its plane
   float baseSpeed;
   float speed;
@@ -47,7 +44,7 @@ struct MotionGroupBlock {
   std::uint32_t objectsPlaceholder;
 };
 static_assert(sizeof(MotionGroupBlock) == kMotionGroupBlockSize && offsetof(MotionGroupBlock, rotation) == 36 &&
-              offsetof(MotionGroupBlock, pathId) == 132 && offsetof(MotionGroupBlock, chordDistance) == 140 &&
+              offsetof(MotionGroupBlock, pathId) == 132 && offsetof(MotionGroupBlock, progress) == 140 &&
               offsetof(MotionGroupBlock, baseSpeed) == 168 && offsetof(MotionGroupBlock, objectsPlaceholder) == 184);
 
 inline constexpr std::size_t kMotionWorkSize = 128;

@@ -3,7 +3,7 @@
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceOpening.h"
-#include "Kernel/ZR_TypedIndex.h"
+#include "Kernel/ZR_TypedSlot.h"
 
 CZR_OrderServer::CZR_OrderServer(CZR_GameMainFrame* frame)
     : m_pNameServer(frame ? frame->m_pNameServer : nullptr),
@@ -11,10 +11,9 @@ CZR_OrderServer::CZR_OrderServer(CZR_GameMainFrame* frame)
       m_pFrame(frame) {}
 
 CZR_Order* CZR_OrderServer::GetOrder(ResourceID id) {
-  if (id == kNoResource || !m_pNameServer) return nullptr;
-  const int index = IndexOfType(*m_pNameServer, id, kOrderTypeKey);
-  if (index < 0 || static_cast<std::size_t>(index) >= m_slots.size()) return nullptr;
-  std::unique_ptr<CZR_Order>& slot = m_slots[index];
+  std::unique_ptr<CZR_Order>* found = TypedSlot(m_pNameServer, id, kOrderTypeKey, m_slots);
+  if (!found) return nullptr;
+  std::unique_ptr<CZR_Order>& slot = *found;
   if (!slot) slot = std::make_unique<CZR_Order>();
   CZR_ResourceFile resource(m_pFrame->m_pIOManager, id, "File Size is Zero OrderID=%d\n", ZR_HERE);
   if (!slot->Load(resource.Stream(), resource.Size())) ThrowFatalAt(ZR_HERE, "Ошибка чтения файла");

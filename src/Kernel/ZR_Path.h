@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Kernel/ZR_PathState.h"
 #include "platform/win32/window.h"
 
 class CZR_GameObject;
@@ -53,18 +54,6 @@ float HermiteSlope(float a, float b, float s);
 float SegmentArcLength(float chord, float a, float b);
 // Turns the point about the origin by the angle, in place.
 void RotatePoint2D(float angle, float& x, float& y);
-
-// Where a follower stands on its path: the distance along the current chord, the arc
-// offset, the segment (from node segment to segment + 1), the running chord and arc
-// distances, and the current speed.
-struct PathProgress {
-  float chordDistance = 0.0f;
-  float arcOffset = 0.0f;
-  std::int32_t segment = 0;
-  float chordTravelled = 0.0f;
-  float arcTravelled = 0.0f;
-  float speed = 0.0f;
-};
 
 class CZR_Path {
  public:

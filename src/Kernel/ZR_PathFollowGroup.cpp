@@ -9,19 +9,6 @@
 
 namespace {
 
-PathProgress ProgressOf(const MotionGroupBlock& block) {
-  return {block.chordDistance, block.arcOffset, block.segment, block.chordTravelled, block.arcTravelled, block.speed};
-}
-
-void StoreProgress(const PathProgress& progress, MotionGroupBlock& block) {
-  block.chordDistance = progress.chordDistance;
-  block.arcOffset = progress.arcOffset;
-  block.segment = progress.segment;
-  block.chordTravelled = progress.chordTravelled;
-  block.arcTravelled = progress.arcTravelled;
-  block.speed = progress.speed;
-}
-
 CMatrix4 Rotation(D3DXMATRIX* (*rotate)(D3DXMATRIX*, float), float angle) {
   D3DXMATRIX matrix;
   rotate(&matrix, angle);
@@ -33,12 +20,11 @@ CMatrix4 Rotation(D3DXMATRIX* (*rotate)(D3DXMATRIX*, float), float angle) {
 bool CZR_Path::FollowOriented(CZR_Path* path, CZR_MotionGroup* group, float dt) {
   if (!path || !group) return false;
   MotionGroupBlock& block = group->m_block;
-  PathProgress progress = ProgressOf(block);
   PathPlace place{};
-  if (!AdvanceOnPath(path->m_nodes, kGroupFollowRule, block.baseSpeed, dt, block.anchor, progress, place)) {
+  if (!AdvanceOnPath(path->m_nodes, kGroupFollowRule, block.baseSpeed, dt, block.anchor, block.progress, block.speed,
+                     place)) {
     return false;
   }
-  StoreProgress(progress, block);
   const bool orient = block.orient != 0;
   switch (path->m_plane) {
     case kPathPlaneXY:

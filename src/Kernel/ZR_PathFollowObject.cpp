@@ -12,18 +12,6 @@ namespace {
 
 constexpr float kHalfTurn = 3.14f;
 
-PathProgress ProgressOf(const CZR_GameObject& object) {
-  const PathState& state = object.m_pathState;
-  return {state.chordDistance, state.arcOffset, state.segment, state.chordTravelled, state.arcTravelled,
-          object.Block()->pathSpeed};
-}
-
-void StoreProgress(const PathProgress& progress, CZR_GameObject& object) {
-  object.m_pathState = {progress.chordDistance, progress.arcOffset, progress.segment, progress.chordTravelled,
-                        progress.arcTravelled};
-  object.Block()->pathSpeed = progress.speed;
-}
-
 CVector4 Unit(CVector4 v) { return v.Normalize(); }
 
 // The world matrix's rows from the move in the plane (before and after) and the plane's
@@ -84,11 +72,11 @@ bool CZR_Path::Follow(CZR_Path* path, CZR_GameObject* object, float dt) {
   const float* pivot = object->m_pTemplate ? object->m_pTemplate->m_header.pivot : nullptr;
   const float offset[2] = {object->m_pathAnchor[0] - (pivot ? pivot[0] : 0.0f),
                            object->m_pathAnchor[1] - (pivot ? pivot[1] : 0.0f)};
-  PathProgress progress = ProgressOf(*object);
-  PathPlace place{};
-  if (!AdvanceOnPath(path->m_nodes, kObjectFollowRule, 0.0f, dt, offset, progress, place)) return false;
-  StoreProgress(progress, *object);
   GameObjectBlock& block = *object->Block();
+  PathPlace place{};
+  if (!AdvanceOnPath(path->m_nodes, kObjectFollowRule, 0.0f, dt, offset, object->m_pathState, block.pathSpeed, place)) {
+    return false;
+  }
   const float before[3] = {block.position[0], block.position[1], block.position[2]};
   Place(block, path->m_plane, place);
   if (block.flags & kObjectPathTurns) Orient(*object, path->m_plane, before, place);

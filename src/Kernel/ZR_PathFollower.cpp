@@ -15,17 +15,17 @@ float SlopeAt(const std::vector<PathNode>& nodes, std::int32_t segment, float di
 // speed += dt (target² - speed²) / 2c, with c the segment's arc left after the offset; a
 // segment with no arc left keeps the speed.
 void EaseSpeed(const std::vector<PathNode>& nodes, const FollowRule& rule, float baseSpeed, float dt,
-               PathProgress& progress) {
+               const PathState& progress, float& speed) {
   const PathNode& node = nodes[progress.segment];
   const float room = node.segmentLength - progress.arcOffset;
   if (!(room > 0.0f)) return;
-  const float reference = rule.fromCurrentSpeed ? progress.speed : baseSpeed;
+  const float reference = rule.fromCurrentSpeed ? speed : baseSpeed;
   const float target = nodes[progress.segment + 1].speedPercent * 0.01f * reference;
-  progress.speed += dt * (target * target - progress.speed * progress.speed) / (2.0f * room);
+  speed += dt * (target * target - speed * speed) / (2.0f * room);
 }
 
 // One call's sub-steps; false when they passed the end of the last segment.
-bool SubSteps(const std::vector<PathNode>& nodes, const FollowRule& rule, float arc, PathProgress& progress,
+bool SubSteps(const std::vector<PathNode>& nodes, const FollowRule& rule, float arc, PathState& progress,
               float& slope) {
   const std::int32_t last = static_cast<std::int32_t>(nodes.size()) - 2;
   float chord = nodes[progress.segment].chordLength;
@@ -47,7 +47,7 @@ bool SubSteps(const std::vector<PathNode>& nodes, const FollowRule& rule, float 
   return true;
 }
 
-void RestartAtFirstNode(PathProgress& progress) {
+void RestartAtFirstNode(PathState& progress) {
   progress.segment = 0;
   progress.chordDistance = 0.0f;
   progress.arcOffset = 0.0f;
@@ -56,15 +56,15 @@ void RestartAtFirstNode(PathProgress& progress) {
 }  // namespace
 
 bool AdvanceOnPath(const std::vector<PathNode>& nodes, const FollowRule& rule, float baseSpeed, float dt,
-                   const float offset[2], PathProgress& progress, PathPlace& place) {
+                   const float offset[2], PathState& progress, float& speed, PathPlace& place) {
   if (nodes.size() < 2) return false;
   if (progress.segment < 0 || static_cast<std::size_t>(progress.segment) > nodes.size() - 2) {
     RestartAtFirstNode(progress);
   }
   float slope = 0.0f;
   for (int pass = 0; pass < 2; ++pass) {
-    EaseSpeed(nodes, rule, baseSpeed, dt, progress);
-    if (SubSteps(nodes, rule, dt * progress.speed * rule.arcPerSpeed, progress, slope)) break;
+    EaseSpeed(nodes, rule, baseSpeed, dt, progress, speed);
+    if (SubSteps(nodes, rule, dt * speed * rule.arcPerSpeed, progress, slope)) break;
     RestartAtFirstNode(progress);
   }
   const PathNode& node = nodes[progress.segment];

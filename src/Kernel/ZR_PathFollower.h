@@ -24,9 +24,10 @@ struct PathPlace {
   float heading;  // the direction of motion, radians
 };
 
-// Advances the progress by dt; false, touching nothing, for fewer than two nodes. A segment
+// Advances the follower's state and speed by dt; false, touching nothing, for fewer than two
+// nodes. A segment
 // outside the path restarts it at node 0. Passing the end of the last segment restarts at
 // node 0 with the overshoot dropped, once per call; a second pass of the end in the same
 // call stops there.
 bool AdvanceOnPath(const std::vector<PathNode>& nodes, const FollowRule& rule, float baseSpeed, float dt,
-                   const float offset[2], PathProgress& progress, PathPlace& place);
+                   const float offset[2], PathState& state, float& speed, PathPlace& place);

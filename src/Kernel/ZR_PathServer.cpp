@@ -3,7 +3,7 @@
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceOpening.h"
-#include "Kernel/ZR_TypedIndex.h"
+#include "Kernel/ZR_TypedSlot.h"
 
 CZR_PathServer::CZR_PathServer(CZR_GameMainFrame* frame)
     : m_pNameServer(frame ? frame->m_pNameServer : nullptr),
@@ -11,10 +11,9 @@ CZR_PathServer::CZR_PathServer(CZR_GameMainFrame* frame)
       m_pFrame(frame) {}
 
 CZR_Path* CZR_PathServer::GetPath(ResourceID id) {
-  if (id == kNoResource || !m_pNameServer) return nullptr;
-  const int index = IndexOfType(*m_pNameServer, id, kPathTypeKey);
-  if (index < 0 || static_cast<std::size_t>(index) >= m_slots.size()) return nullptr;
-  std::unique_ptr<CZR_Path>& slot = m_slots[index];
+  std::unique_ptr<CZR_Path>* found = TypedSlot(m_pNameServer, id, kPathTypeKey, m_slots);
+  if (!found) return nullptr;
+  std::unique_ptr<CZR_Path>& slot = *found;
   if (slot) return slot.get();
   auto path = std::make_unique<CZR_Path>();
   {

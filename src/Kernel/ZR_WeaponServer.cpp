@@ -5,7 +5,7 @@
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceOpening.h"
 #include "Kernel/ZR_ResourceServer.h"
-#include "Kernel/ZR_TypedIndex.h"
+#include "Kernel/ZR_TypedSlot.h"
 
 CZR_WeaponServer::CZR_WeaponServer(CZR_GameMainFrame* frame)
     : m_pFrame(frame),
@@ -14,10 +14,9 @@ CZR_WeaponServer::CZR_WeaponServer(CZR_GameMainFrame* frame)
       m_slots(m_pNameServer ? static_cast<std::size_t>(m_pNameServer->CountOfType(kWeaponTypeKey)) : 0) {}
 
 CZR_Weapon* CZR_WeaponServer::GetWeapon(ResourceID id) {
-  if (id == kNoResource || !m_pNameServer) return nullptr;
-  const int index = IndexOfType(*m_pNameServer, id, kWeaponTypeKey);
-  if (index < 0 || static_cast<std::size_t>(index) >= m_slots.size()) return nullptr;
-  std::unique_ptr<CZR_Weapon>& slot = m_slots[index];
+  std::unique_ptr<CZR_Weapon>* found = TypedSlot(m_pNameServer, id, kWeaponTypeKey, m_slots);
+  if (!found) return nullptr;
+  std::unique_ptr<CZR_Weapon>& slot = *found;
   if (slot) return slot.get();
   CZR_ResourceServer* resources = m_pFrame->m_pResourceServer;
   auto weapon = std::make_unique<CZR_Weapon>(m_pFrame);

@@ -89,13 +89,7 @@ class FontDraw : public GraphDeviceTest {
 
   template <typename Draw>
   void DrawFrame(Draw draw) {
-    Clear(0xFF000000u);
-    ASSERT_EQ(device_->BeginScene(), D3D_OK);
-    ASSERT_EQ(GlobalFrame->m_pSprite->Begin(), D3D_OK);
-    draw();
-    ASSERT_EQ(GlobalFrame->m_pSprite->End(), D3D_OK);
-    ASSERT_EQ(device_->EndScene(), D3D_OK);
-    pixels_ = BackBuffer();
+    pixels_ = DrawSpriteFrame(draw);
   }
 
   std::uint32_t At(int x, int y) const { return pixels_[y * 800 + x] & 0xFFFFFFu; }

@@ -46,17 +46,17 @@ TEST(PathFollower, StraightChordsAdvanceExactlyTheArcAndWriteThePlanesCoordinate
     group.m_block.anchor[1] = 7;
     group.m_block.position[0] = group.m_block.position[1] = group.m_block.position[2] = -1;
     ASSERT_TRUE(CZR_Path::FollowOriented(path.get(), &group, 10.0f));  // 20 along the first chord of 50
-    EXPECT_NEAR(group.m_block.chordDistance, 20.0f, 1e-4f);
+    EXPECT_NEAR(group.m_block.progress.chordDistance, 20.0f, 1e-4f);
     EXPECT_NEAR(group.m_block.position[c.first], 5 + 12.0f, 1e-4f);
     EXPECT_NEAR(group.m_block.position[c.second], 7 + 16.0f, 1e-4f);
     EXPECT_EQ(group.m_block.position[3 - c.first - c.second], -1) << "the third coordinate stays";
     ASSERT_TRUE(CZR_Path::FollowOriented(path.get(), &group, 20.0f));  // 60: 10 into the second chord
-    EXPECT_EQ(group.m_block.segment, 1);
-    EXPECT_NEAR(group.m_block.chordDistance, 10.0f, 1e-3f);
+    EXPECT_EQ(group.m_block.progress.segment, 1);
+    EXPECT_NEAR(group.m_block.progress.chordDistance, 10.0f, 1e-3f);
     EXPECT_NEAR(group.m_block.position[c.first], 5 + 36.0f, 1e-3f);
     EXPECT_NEAR(group.m_block.position[c.second], 7 + 48.0f, 1e-3f);
-    EXPECT_NEAR(group.m_block.arcTravelled, 60.0f, 1e-3f);
-    EXPECT_NEAR(group.m_block.chordTravelled, 60.0f, 1e-3f);
+    EXPECT_NEAR(group.m_block.progress.arcTravelled, 60.0f, 1e-3f);
+    EXPECT_NEAR(group.m_block.progress.chordTravelled, 60.0f, 1e-3f);
   }
 }
 
@@ -64,7 +64,7 @@ TEST(PathFollower, APlaneOutsideTheThreeMovesTheStateOnly) {
   std::unique_ptr<CZR_Path> path = PathThrough({{0, 0}, {100, 0}}, 3);
   CZR_MotionGroup group = GroupAt(1.0f);
   ASSERT_TRUE(CZR_Path::FollowOriented(path.get(), &group, 10.0f));
-  EXPECT_NEAR(group.m_block.chordDistance, 10.0f, 1e-4f);
+  EXPECT_NEAR(group.m_block.progress.chordDistance, 10.0f, 1e-4f);
   for (float coordinate : group.m_block.position) EXPECT_EQ(coordinate, 0.0f);
 }
 
@@ -80,9 +80,9 @@ TEST(PathFollower, ACurvedSegmentKeepsThePointOnTheCurveAndTheArcPerCall) {
   group.m_block.orient = 1;
   for (int frame = 1; frame <= 3; ++frame) {
     ASSERT_TRUE(CZR_Path::FollowOriented(path.get(), &group, 10.0f));
-    EXPECT_NEAR(group.m_block.arcTravelled, 30.0f * frame, 1e-3f);
+    EXPECT_NEAR(group.m_block.progress.arcTravelled, 30.0f * frame, 1e-3f);
   }
-  const float d = group.m_block.chordDistance, s = d / first.chordLength;
+  const float d = group.m_block.progress.chordDistance, s = d / first.chordLength;
   EXPECT_LT(d, 90.0f) << "the chord gains less than the arc";
   EXPECT_NEAR(group.m_block.position[0], d, 1e-3f);
   EXPECT_NEAR(group.m_block.position[1], 100.0f * HermiteOffset(first.outTangent, bend.inTangent, s), 1e-3f);
@@ -124,12 +124,12 @@ TEST(PathFollower, OrientationFollowsThePlaneAndTheOrientFlag) {
 TEST(PathFollower, PassingTheEndRestartsAtNodeZeroDroppingTheOvershoot) {
   std::unique_ptr<CZR_Path> path = PathThrough({{0, 0}, {10, 0}});
   CZR_MotionGroup group = GroupAt(0.4f);
-  group.m_block.chordDistance = 8;
-  group.m_block.arcOffset = 1;
+  group.m_block.progress.chordDistance = 8;
+  group.m_block.progress.arcOffset = 1;
   ASSERT_TRUE(CZR_Path::FollowOriented(path.get(), &group, 10.0f));  // 4 a call: 8 -> past 10
-  EXPECT_EQ(group.m_block.segment, 0);
-  EXPECT_EQ(group.m_block.arcOffset, 0.0f);
-  EXPECT_NEAR(group.m_block.chordDistance, 4.0f, 1e-4f) << "a fresh call's advance, not 2 of overshoot";
+  EXPECT_EQ(group.m_block.progress.segment, 0);
+  EXPECT_EQ(group.m_block.progress.arcOffset, 0.0f);
+  EXPECT_NEAR(group.m_block.progress.chordDistance, 4.0f, 1e-4f) << "a fresh call's advance, not 2 of overshoot";
   EXPECT_NEAR(group.m_block.position[0], 4.0f, 1e-4f);
 }
 
@@ -137,8 +137,8 @@ TEST(PathFollower, AnAdvanceLongerThanThePathRestartsOnceAndStops) {
   std::unique_ptr<CZR_Path> path = PathThrough({{0, 0}, {10, 0}, {20, 0}});
   CZR_MotionGroup group = GroupAt(1e6f);
   ASSERT_TRUE(CZR_Path::FollowOriented(path.get(), &group, 10.0f));
-  EXPECT_EQ(group.m_block.segment, 0);
-  EXPECT_EQ(group.m_block.chordDistance, 0.0f);
+  EXPECT_EQ(group.m_block.progress.segment, 0);
+  EXPECT_EQ(group.m_block.progress.chordDistance, 0.0f);
   EXPECT_EQ(group.m_block.position[0], 0.0f);
 }
 
@@ -146,11 +146,11 @@ TEST(PathFollower, ASegmentOutsideThePathStartsAgainAtNodeZero) {
   std::unique_ptr<CZR_Path> path = PathThrough({{0, 0}, {10, 0}, {20, 0}});
   for (std::int32_t segment : {-1, 2, 1000}) {
     CZR_MotionGroup group = GroupAt(0.1f);
-    group.m_block.segment = segment;
-    group.m_block.chordDistance = 3;
+    group.m_block.progress.segment = segment;
+    group.m_block.progress.chordDistance = 3;
     ASSERT_TRUE(CZR_Path::FollowOriented(path.get(), &group, 10.0f));
-    EXPECT_EQ(group.m_block.segment, 0) << segment;
-    EXPECT_NEAR(group.m_block.chordDistance, 1.0f, 1e-4f) << segment;
+    EXPECT_EQ(group.m_block.progress.segment, 0) << segment;
+    EXPECT_NEAR(group.m_block.progress.chordDistance, 1.0f, 1e-4f) << segment;
   }
 }
 
@@ -158,9 +158,9 @@ TEST(PathFollower, FewerThanTwoNodesReturnFalseAndTouchNothing) {
   for (const std::vector<PathPoint>& points : {std::vector<PathPoint>{}, std::vector<PathPoint>{{5, 5}}}) {
     std::unique_ptr<CZR_Path> path = PathThrough(points);
     CZR_MotionGroup group = GroupAt(1.0f);
-    group.m_block.chordDistance = 3;
+    group.m_block.progress.chordDistance = 3;
     EXPECT_FALSE(CZR_Path::FollowOriented(path.get(), &group, 10.0f));
-    EXPECT_EQ(group.m_block.chordDistance, 3.0f);
+    EXPECT_EQ(group.m_block.progress.chordDistance, 3.0f);
     EXPECT_EQ(group.m_block.speed, 1.0f);
   }
 }
@@ -170,11 +170,11 @@ TEST(PathFollower, AGroupEasesTowardsTheNextNodesShareOfItsBaseSpeed) {
   std::unique_ptr<CZR_Path> path = PathThrough({{0, 0, 100}, {100, 0, 50}});
   CZR_MotionGroup group = GroupAt(10.0f);
   group.m_block.speed = 0;
-  group.m_block.arcOffset = 20;
+  group.m_block.progress.arcOffset = 20;
   ASSERT_TRUE(CZR_Path::FollowOriented(path.get(), &group, 4.0f));
   EXPECT_FLOAT_EQ(group.m_block.speed, 4.0f * 25.0f / (2.0f * (path->m_nodes[0].segmentLength - 20.0f)));
   for (int frame = 0; frame < 200; ++frame) {
-    group.m_block.chordDistance = 0;
+    group.m_block.progress.chordDistance = 0;
     CZR_Path::FollowOriented(path.get(), &group, 4.0f);
   }
   EXPECT_NEAR(group.m_block.speed, 5.0f, 1e-3f) << "half the base speed";
@@ -185,7 +185,7 @@ TEST(PathFollower, AGroupEasesTowardsTheNextNodesShareOfItsBaseSpeed) {
   EXPECT_EQ(steady.m_block.speed, 10.0f) << "100 % keeps the base speed";
 
   CZR_MotionGroup stuck = GroupAt(10.0f);
-  stuck.m_block.arcOffset = flat->m_nodes[0].segmentLength;
+  stuck.m_block.progress.arcOffset = flat->m_nodes[0].segmentLength;
   ASSERT_TRUE(CZR_Path::FollowOriented(flat.get(), &stuck, 4.0f));
   EXPECT_EQ(stuck.m_block.speed, 10.0f) << "no arc left to ease over keeps the speed";
 }

@@ -59,14 +59,8 @@ class Forms : public GraphDeviceTest {
   }
 
   int RedPixels(CZR_Form* form) {
-    Clear(0xFF000000u);
-    EXPECT_EQ(device_->BeginScene(), D3D_OK);
-    EXPECT_EQ(GlobalFrame->m_pSprite->Begin(), D3D_OK);
-    form->Draw();
-    EXPECT_EQ(GlobalFrame->m_pSprite->End(), D3D_OK);
-    EXPECT_EQ(device_->EndScene(), D3D_OK);
     int red = 0;
-    for (std::uint32_t pixel : BackBuffer()) red += (pixel & 0xFFFFFFu) == 0xFF0000u;
+    for (std::uint32_t pixel : DrawSpriteFrame([form] { form->Draw(); })) red += (pixel & 0xFFFFFFu) == 0xFF0000u;
     return red;
   }
 

@@ -13,6 +13,7 @@
 #include "Kernel/ZR_PathServer.h"
 #include "Kernel/ZR_TriggerServer.h"
 #include "Kernel/ZR_WeaponServer.h"
+#include "ManifestRefusal.h"
 #include "fixtures/ScratchDirectory.h"
 #include "formats/ArchiveManifest.h"
 
@@ -147,16 +148,8 @@ TEST(GameDataManifest, BadLinesAreRefusedWithTheirLine) {
       {std::string("group I 1\nglyphsheet G.tga ") + kDejaVu + " 500\n", "font pixel height must be 4 to 128"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.manifest);
-    fixtures::ScratchDirectory scratch;
-    Spit(scratch.path() / "empty", "");
-    Spit(scratch.path() / "manifest.txt", c.manifest);
-    try {
-      formats::ReadManifest(scratch.path() / "manifest.txt");
-      ADD_FAILURE() << "accepted";
-    } catch (const std::runtime_error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
-    }
+    const std::string error = ManifestRefusal(c.manifest, {{"empty", ""}});
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
 }
 
