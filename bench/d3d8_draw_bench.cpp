@@ -1,130 +1,211 @@
-// Frames of 2000 textured, lit 12-triangle meshes through the Direct3D layer, each with
-// its own world matrix, material and texture binding as the game's objects draw.
+// Frames of lit, textured 12-triangle meshes through the Direct3D layer, each object with
+// its own world matrix, material and texture binding as the game's objects draw, against
+// the same scene drawn with OpenGL directly. The two alternate frame by frame in one run,
+// each frame ending with glFinish so that no work spills into the other's frame; the
+// counters are the medians of their frame times (wall and main-thread CPU) and the
+// layer / plain ratios.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdint>
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <vector>
 
+#include "d3d8_draw_plain_gl.h"
+#include "d3d8_draw_scene.h"
 #include "platform/d3d8/d3d8.h"
+#include "platform/d3d8/gl_api.h"
 #include "platform/win32/window.h"
 #include "platform/windowed_device.h"
 
+namespace draw_bench {
 namespace {
 
-constexpr int kMeshes = 2000;
+using Clock = std::chrono::steady_clock;
 
-struct Vertex {
-  float x, y, z, nx, ny, nz, u, v;
-};
-constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
-
-// A cube of side 2: 24 vertices, 36 indices.
-void FillCube(Vertex* vertices, uint16_t* indices) {
-  const float faces[6][9] = {{0, 0, 1, 1, 0, 0, 0, 1, 0},  {0, 0, -1, -1, 0, 0, 0, 1, 0},
-                             {1, 0, 0, 0, 0, -1, 0, 1, 0}, {-1, 0, 0, 0, 0, 1, 0, 1, 0},
-                             {0, 1, 0, 1, 0, 0, 0, 0, -1}, {0, -1, 0, 1, 0, 0, 0, 0, 1}};
-  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  for (int f = 0; f < 6; ++f) {
-    const float* n = faces[f];
-    for (int c = 0; c < 4; ++c) {
-      const float s = corners[c][0], t = corners[c][1];
-      vertices[f * 4 + c] = {n[0] + s * n[3] + t * n[6], n[1] + s * n[4] + t * n[7], n[2] + s * n[5] + t * n[8],
-                             n[0], n[1], n[2], (s + 1) / 2, (t + 1) / 2};
+// The scene's resources in the layer, set up once.
+class LayerScene {
+ public:
+  explicit LayerScene(IDirect3DDevice8* device) : device_(device) {
+    device->CreateVertexBuffer(kCubeVertices * sizeof(Vertex), D3DUSAGE_WRITEONLY, kFvf, D3DPOOL_MANAGED,
+                               &vertices_);
+    device->CreateIndexBuffer(kCubeIndices * 2, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices_);
+    BYTE* vertexBytes = nullptr;
+    BYTE* indexBytes = nullptr;
+    vertices_->Lock(0, 0, &vertexBytes, 0);
+    indices_->Lock(0, 0, &indexBytes, 0);
+    FillCube(reinterpret_cast<Vertex*>(vertexBytes), reinterpret_cast<uint16_t*>(indexBytes));
+    vertices_->Unlock();
+    indices_->Unlock();
+    for (int t = 0; t < kTextureCount; ++t) {
+      device->CreateTexture(kTextureSize, kTextureSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &textures_[t]);
+      const std::vector<D3DCOLOR> pixels = TexturePixels(t);
+      D3DLOCKED_RECT locked;
+      textures_[t]->LockRect(0, &locked, nullptr, 0);
+      for (int y = 0; y < kTextureSize; ++y) {
+        std::copy_n(&pixels[y * kTextureSize], kTextureSize,
+                    reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch));
+      }
+      textures_[t]->UnlockRect(0);
     }
-    const uint16_t base = static_cast<uint16_t>(f * 4);
-    const uint16_t quad[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
-                              base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
-    for (int i = 0; i < 6; ++i) indices[f * 6 + i] = quad[i];
+    for (int m = 0; m < kMaterialCount; ++m) materials_[m] = Material(m);
+
+    device->SetTransform(D3DTS_VIEW, &kView);
+    device->SetTransform(D3DTS_PROJECTION, &kProjection);
+    const D3DLIGHT8 light = Light();
+    device->SetLight(0, &light);
+    device->LightEnable(0, TRUE);
+    device->SetRenderState(D3DRS_AMBIENT, kAmbient);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    device->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
   }
+
+  ~LayerScene() {
+    device_->SetTexture(0, nullptr);
+    device_->SetStreamSource(0, nullptr, 0);
+    device_->SetIndices(nullptr, 0);
+    for (IDirect3DTexture8* texture : textures_) texture->Release();
+    vertices_->Release();
+    indices_->Release();
+  }
+
+  LayerScene(const LayerScene&) = delete;
+  LayerScene& operator=(const LayerScene&) = delete;
+
+  void DrawFrame(int objects) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    device_->BeginScene();
+    for (int i = 0; i < objects; ++i) {
+      const D3DMATRIX world = World(i);
+      device_->SetTransform(D3DTS_WORLD, &world);
+      device_->SetMaterial(&materials_[MaterialOf(i)]);
+      device_->SetTexture(0, textures_[TextureOf(i)]);
+      device_->SetVertexShader(kFvf);
+      device_->SetStreamSource(0, vertices_, sizeof(Vertex));
+      device_->SetIndices(indices_, 0);
+      device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, kCubeVertices, 0, kCubeIndices / 3);
+    }
+    device_->EndScene();
+    device_->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+
+  // The back buffer as 0xAARRGGBB, row 0 at the top.
+  std::vector<D3DCOLOR> ReadImage() {
+    IDirect3DSurface8* back = nullptr;
+    device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
+    D3DSURFACE_DESC desc;
+    back->GetDesc(&desc);
+    std::vector<D3DCOLOR> pixels;
+    D3DLOCKED_RECT locked;
+    back->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+    for (UINT y = 0; y < desc.Height; ++y) {
+      const auto* row = reinterpret_cast<const D3DCOLOR*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+      pixels.insert(pixels.end(), row, row + desc.Width);
+    }
+    back->UnlockRect();
+    back->Release();
+    return pixels;
+  }
+
+ private:
+  IDirect3DDevice8* device_;
+  IDirect3DVertexBuffer8* vertices_ = nullptr;
+  IDirect3DIndexBuffer8* indices_ = nullptr;
+  std::array<IDirect3DTexture8*, kTextureCount> textures_ = {};
+  std::array<D3DMATERIAL8, kMaterialCount> materials_ = {};
+};
+
+double ThreadCpuSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
-void BM_DrawLitTexturedMeshes(benchmark::State& state) {
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Wall and main-thread CPU seconds of each frame of one renderer.
+struct FrameTimes {
+  std::vector<double> wall;
+  std::vector<double> cpu;
+
+  template <class Draw>
+  void Time(Draw draw) {
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = ThreadCpuSeconds();
+    draw();
+    glFinish();
+    cpu.push_back(ThreadCpuSeconds() - cpuStart);
+    wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+};
+
+int DifferingPixels(const std::vector<D3DCOLOR>& a, const std::vector<D3DCOLOR>& b) {
+  if (a.size() != b.size()) return static_cast<int>(std::max(a.size(), b.size()));
+  int differing = 0;
+  for (size_t i = 0; i < a.size(); ++i) differing += ((a[i] ^ b[i]) & 0xFFFFFFu) != 0;
+  return differing;
+}
+
+void BM_LayerAgainstPlainGl(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   HWND window = win32::CreateGameWindow("d3d8 draw bench", windowed_device::kWidth, windowed_device::kHeight);
   IDirect3D8* d3d = window ? Direct3DCreate8(D3D_SDK_VERSION) : nullptr;
-  if (!d3d) {
-    state.SkipWithError("no window or no Direct3D");
+  IDirect3DDevice8* device = nullptr;
+  if (!d3d || FAILED(windowed_device::Create(d3d, window, windowed_device::Depth::kD24S8, &device))) {
+    state.SkipWithError("no window or no Direct3D device");
+    if (d3d) d3d->Release();
     win32::DestroyGameWindow(window);
     return;
   }
-  IDirect3DDevice8* device = nullptr;
-  windowed_device::Create(d3d, window, windowed_device::Depth::kD24S8, &device);
-
-  IDirect3DVertexBuffer8* vertices = nullptr;
-  IDirect3DIndexBuffer8* indices = nullptr;
-  IDirect3DTexture8* texture = nullptr;
-  device->CreateVertexBuffer(24 * sizeof(Vertex), D3DUSAGE_WRITEONLY, kFvf, D3DPOOL_MANAGED, &vertices);
-  device->CreateIndexBuffer(36 * 2, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices);
-  device->CreateTexture(64, 64, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture);
-  BYTE* vertexBytes = nullptr;
-  BYTE* indexBytes = nullptr;
-  vertices->Lock(0, 0, &vertexBytes, 0);
-  indices->Lock(0, 0, &indexBytes, 0);
-  FillCube(reinterpret_cast<Vertex*>(vertexBytes), reinterpret_cast<uint16_t*>(indexBytes));
-  vertices->Unlock();
-  indices->Unlock();
-  D3DLOCKED_RECT locked;
-  texture->LockRect(0, &locked, nullptr, 0);
-  for (int y = 0; y < 64; ++y) {
-    auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-    for (int x = 0; x < 64; ++x) row[x] = ((x ^ y) & 8) ? 0xFFA5 : 0xF5AF;
-  }
-  texture->UnlockRect(0);
-
-  const D3DMATRIX view = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, -300, 1}}};
-  const D3DMATRIX projection = {{{2.4f, 0, 0, 0}, {0, 3.2f, 0, 0}, {0, 0, -1.0f, -1}, {0, 0, -1.0f, 0}}};
-  device->SetTransform(D3DTS_VIEW, &view);
-  device->SetTransform(D3DTS_PROJECTION, &projection);
-  D3DLIGHT8 light = {};
-  light.Type = D3DLIGHT_DIRECTIONAL;
-  light.Diffuse = light.Specular = {1, 1, 1, 0};
-  light.Direction = {65.56f, -567.43f, -251.84f};
-  device->SetLight(0, &light);
-  device->LightEnable(0, TRUE);
-  device->SetRenderState(D3DRS_AMBIENT, 0xFF404040);
-  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-  device->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
-  device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-  device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-  D3DMATERIAL8 material = {};
-  material.Diffuse = material.Ambient = {1, 1, 1, 1};
-  material.Specular = {0.5f, 0.5f, 0.5f, 1};
-  material.Power = 20;
-
-  for (auto _ : state) {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-    device->BeginScene();
-    for (int i = 0; i < kMeshes; ++i) {
-      const float angle = 0.01f * i;
-      const float c = std::cos(angle), s = std::sin(angle);
-      const D3DMATRIX world = {{{3 * c, 0, -3 * s, 0}, {0, 3, 0, 0}, {3 * s, 0, 3 * c, 0},
-                                {(i % 50) * 8.0f - 200, (i / 50) * 8.0f - 160, -20.0f * (i % 3), 1}}};
-      device->SetTransform(D3DTS_WORLD, &world);
-      device->SetMaterial(&material);
-      device->SetTexture(0, texture);
-      device->SetVertexShader(kFvf);
-      device->SetStreamSource(0, vertices, sizeof(Vertex));
-      device->SetIndices(indices, 0);
-      device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 24, 0, 12);
+  {
+    LayerScene layer(device);
+    PlainGlScene plain(window, windowed_device::kWidth, windowed_device::kHeight);
+    // Warm-up: the first frames compile GL's shader variants.
+    for (int i = 0; i < 3; ++i) {
+      layer.DrawFrame(objects);
+      plain.DrawFrame(objects);
     }
-    device->EndScene();
-    device->Present(nullptr, nullptr, nullptr, nullptr);
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+    glFinish();
+    const int differing = DifferingPixels(layer.ReadImage(), plain.ReadImage());
 
-  device->SetTexture(0, nullptr);
-  device->SetStreamSource(0, nullptr, 0);
-  device->SetIndices(nullptr, 0);
-  texture->Release();
-  vertices->Release();
-  indices->Release();
+    FrameTimes layerTimes;
+    FrameTimes plainTimes;
+    bool layerFirst = true;
+    for (auto _ : state) {
+      if (layerFirst) layerTimes.Time([&] { layer.DrawFrame(objects); });
+      plainTimes.Time([&] { plain.DrawFrame(objects); });
+      if (!layerFirst) layerTimes.Time([&] { layer.DrawFrame(objects); });
+      layerFirst = !layerFirst;
+    }
+    const double layerWall = Median(layerTimes.wall);
+    const double plainWall = Median(plainTimes.wall);
+    state.counters["layer_ms"] = layerWall * 1e3;
+    state.counters["plain_ms"] = plainWall * 1e3;
+    state.counters["ratio"] = plainWall > 0 ? layerWall / plainWall : 0;
+    const double plainCpu = Median(plainTimes.cpu);
+    state.counters["cpu_ratio"] = plainCpu > 0 ? Median(layerTimes.cpu) / plainCpu : 0;
+    state.counters["differing_pixels"] = differing;
+  }
   device->Release();
   d3d->Release();
   win32::DestroyGameWindow(window);
 }
-// The Time column is milliseconds of wall time per frame; the fps counter its inverse.
-BENCHMARK(BM_DrawLitTexturedMeshes)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The Time column is the wall time of one frame of each, side by side.
+BENCHMARK(BM_LayerAgainstPlainGl)
+    ->Arg(200)
+    ->Arg(600)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 }  // namespace
+}  // namespace draw_bench

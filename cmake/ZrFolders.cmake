@@ -19,11 +19,15 @@ function(zr_folder_library name)
 endfunction()
 
 # The environment every test runs in: no display, no sound card, no leaks tolerated.
+# The sanitizer runtime guesses where a dynamic TLS block begins from glibc 2.19's layout;
+# under this glibc it misreads any block that lands 16 bytes into a page (as the GL
+# driver's can when it compiles shaders), and the leak checker then dies scanning that
+# range at exit. Blocks are therefore not tracked (intercept_tls_get_addr=0).
 set(ZR_TEST_ENVIRONMENT
   "SDL_VIDEODRIVER=offscreen"
   "SDL_AUDIODRIVER=dummy"
   "ALSOFT_DRIVERS=null"
-  "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1"
+  "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1:intercept_tls_get_addr=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 # Test programs of one folder: *_test.cpp are unit tests, *_integration.cpp integration

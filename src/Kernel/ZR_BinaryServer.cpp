@@ -27,13 +27,15 @@ bool CZR_BinaryServer::OpenRead(ResourceID id) {
   CloseRead();
   m_currentId = kNoResource;
   m_read = m_io ? m_io->OpenRead(id) : nullptr;
+  m_readOwned = m_read && !m_io->IsArchiveStream(m_read);
   if (m_read) m_currentId = id;
   return m_read != nullptr;
 }
 
 void CZR_BinaryServer::CloseRead() {
-  if (m_read && !m_io->IsArchiveStream(m_read)) std::fclose(m_read);
+  if (m_read && m_readOwned) std::fclose(m_read);
   m_read = nullptr;
+  m_readOwned = false;
 }
 
 bool CZR_BinaryServer::OpenWrite(ResourceID id) {

@@ -66,5 +66,8 @@ class CZR_BinaryServer {
   CZR_IOManager* m_io;
   ResourceID m_currentId = kNoResource;
   std::FILE* m_read = nullptr;
+  // The read stream is a loose file of ours to close. Kept at opening, so that closing
+  // (in the destructor too) never asks the IO manager, which the main frame deletes first.
+  bool m_readOwned = false;
   std::FILE* m_write = nullptr;
 };

@@ -1,32 +1,58 @@
-// The main frame as far as the kernel reaches it: the context the servers are handed and
-// through which they find each other, and the display objects it keeps for the run. The
-// frame owns the servers it points to; the display members are filled when the device is
-// created and cleared at teardown before the device and the sprite are released.
+// The main frame: the context the servers, automats and forms are handed and through which
+// they find each other, with the display objects it keeps for the run. A frame built with
+// the default constructor is a bare context that owns nothing it is handed (tools and tests
+// use it so); the program's frame (the game frame) is built for the application and tears
+// its members down through ReleaseLevel.
+//
+// The virtual operations are defined in the kernel; the program's own parts (construction
+// for the application, the window and its messages, the pause toggle, the teardown) are
+// defined with the program, in src/ZR_GameMainFrame*.cpp.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
+#include "Kernel/ZR_PtrArray.h"
+#include "Kernel/ZR_NamedVariable.h"
 #include "Kernel/ZR_ResourceID.h"
 #include "platform/d3dx8/d3dx8.h"
+#include "platform/win32/user.h"
 
 class CFiniteAutomat;
 class CZR_GameObjectServer;
 class CZR_SceneLayer;
 class CZR_NameServer;
 class CZR_IOManager;
+class CZR_ParticleSystemServer;
 class CZR_ResourceServer;
 class CZR_SoundScreen;
+class CZR_Application;
+class CZR_GameObject;
+class CZR_DirectInput;
+class CZR_InputManager;
+class CZR_MusicManager;
 class CZR_SoundManager;
 class CZR_MediaManager;
-class CZR_FontServer;
-class CZR_FormOpener;
-class CZR_GameObject;
+class CZR_DirectMusic;
 class CZR_TriggerServer;
+class CZR_FormOpener;
+class CZR_FontServer;
+class CZR_FrameTimer;
+class CZR_Level;
+class CPhysWorld;
+struct DynamicTexture;
 
 class CZR_GameMainFrame {
  public:
+  // A bare context: every member at its initial value, nothing created, nothing owned.
+  CZR_GameMainFrame() = default;
+  // The program's frame: the initial values, the language (GlobalLanguage), the window
+  // geometry, GlobalFrame and the lists.
+  explicit CZR_GameMainFrame(CZR_Application* application);
   virtual ~CZR_GameMainFrame() = default;
+  CZR_GameMainFrame(const CZR_GameMainFrame&) = delete;
+  CZR_GameMainFrame& operator=(const CZR_GameMainFrame&) = delete;
 
   CZR_NameServer* m_pNameServer = nullptr;
   CZR_IOManager* m_pIOManager = nullptr;
@@ -39,24 +65,35 @@ class CZR_GameMainFrame {
   CZR_GameObjectServer* m_pGameObjectServer = nullptr;
   std::vector<CZR_SceneLayer*> m_SceneLayers;
   std::vector<CFiniteAutomat*> m_Automats;
+  // The registry's own instance of the automat base class, which no object uses.
+  CFiniteAutomat* m_pFiniteAutomat = nullptr;
   // The registry's automat of an automat-name ID; null for an ID of another type.
   CFiniteAutomat* GetAutomat(ResourceID id) const;
+  // The named-variable table, one entry per variable name by its dense index, each the
+  // state the name is bound to and its kind (see BuildVariableTable); empty when the
+  // archive has no variable names.
+  std::vector<NamedVariable> m_VariableReferences;
+  // The entry of a variable-name ID; an unbound one for -1 and an ID of another type.
+  NamedVariable GetVariable(ResourceID id) const;
   // Sound: CreateSoundScreen makes the device once during start-up and hands it to the
   // sound server; true when it works. The sound manager plays on 16 channels; the media
   // manager answers (owner, event) pairs from the sound table.
   virtual bool CreateSoundScreen();
   CZR_SoundManager* m_pSoundManager = nullptr;
   CZR_MediaManager* m_pMediaManager = nullptr;
-  // Fonts, level triggers and what triggers reach: the form manager, and the named
-  // variables' bindings by the dense index of their names (type key 13), which exported
-  // trigger parameters take while their trigger lives. FindObjectById gives the first game
-  // object of the scene layers, in index order, whose block carries the object id; null
-  // when none does.
-  CZR_FontServer* m_pFontServer = nullptr;
-  CZR_TriggerServer* m_pTriggerServer = nullptr;
+  // What level triggers reach: the form manager, and FindObjectById, the first game object
+  // of the scene layers, in index order, whose block carries the object id (null when none
+  // does). Exported trigger parameters take their named variable's entry while their
+  // trigger lives.
   CZR_FormOpener* m_pFormManager = nullptr;
-  std::vector<void*> m_ppVariableReferences;
   CZR_GameObject* FindObjectById(std::int32_t objectId) const;
+
+  // Particle systems: their server; while V_Check_Effect is clear the scene layers still
+  // update their particle systems but draw none.
+  CZR_ParticleSystemServer* m_pParticleSystemServer = nullptr;
+  // The current level's camera, its eye and target points; particles are drawn facing it.
+  D3DXVECTOR3 m_CameraEye{0.0f, 0.0f, 1.0f};
+  D3DXVECTOR3 m_CameraTarget{0.0f, 0.0f, 0.0f};
 
   IDirect3DDevice8* m_pDevice = nullptr;
   // The one sprite interface every sprite, control and font draws through.
@@ -68,10 +105,177 @@ class CZR_GameMainFrame {
   // Screen pixels a full-screen picture is stretched over.
   WORD m_nPictureWidth = 800;
   WORD m_nPictureHeight = 600;
+
+  // ---------------------------------------------------------------------------------
+  // Virtual operations. The game frame replaces SetupLights and SetCamera.
+
+  // Moves the window (outer size) and repaints it.
+  virtual void MoveWindow(int x, int y, int width, int height);
+  // Logs "close window", destroys the window and unregisters the class; false without one.
+  virtual bool CloseWindow();
+  virtual void CreateServers() {}
+  virtual void Start() {}
+  // The device switches (ZR_DisplayDevice.cpp): each releases the sprite and the dynamic
+  // textures, resets the device with its present parameters and builds them again, with
+  // the lights and the camera.
+  virtual HRESULT SetWindowed();
+  virtual void SetFullScreen();
+  // Sets GlobalWindowHidden, hides the window and shows the cursor, before a fatal message.
+  virtual void HideWindow();
+  virtual void RestoreDevice();
+  // Presents the back buffer unless the program has crashed.
+  virtual void OnPaint();
+  virtual void SetupLights() {}
+  virtual int SetCamera(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ,
+                        float upX, float upY, float upZ, float fov, bool perspective, float zNear,
+                        float zFar);
+  virtual HRESULT CreateDynamicTextures();
+  virtual HRESULT ReleaseDynamicTextures();
+
+  // ---------------------------------------------------------------------------------
+  // The program's own parts (src/ZR_GameMainFrame*.cpp).
+
+  // Registers the class, creates the window and keeps the geometry and the class name;
+  // false, logged, when either fails.
+  bool CreateAppWindow(const char* className, int width, DWORD style, int x, int y, int height);
+  // The window procedure's dispatch to the handlers below.
+  void OnWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The pause keys (Escape, Pause, and P and F1 unless extended) run the pause toggle.
+  void OnKeyDown(DWORD virtualKey, DWORD modifiers, DWORD extended);
+  // Keep the positions of the last move, press and release; a press captures the mouse
+  // and a release lets it go.
+  void OnMouseMove(DWORD flags, int x, int y);
+  void OnMouseDown(DWORD flags, int x, int y);
+  void OnMouseUp(DWORD flags, int x, int y);
+  // Activation resumes the application; deactivation pauses the game during play and stops
+  // the application at once in full screen, or after the next frame when windowed.
+  void OnActivate();
+  void OnDeactivate();
+  // Whether the pause keys may pause or resume the game now: during play, after the level's
+  // intro, with no result form, options, help pages or level help open.
+  bool PauseToggleAllowed() const;
+  // Pauses the game or resumes it (m_bPaused), when allowed.
+  void TogglePause();
+  // The teardown: deletes every member that is set, in a fixed order, logging each.
+  void ReleaseLevel();
+
+  // ---------------------------------------------------------------------------------
+  // State of the game and the window.
+
+  CPhysWorld* m_pWorld = nullptr;
+  float m_PlayFieldParams[7] = {2.0f, 160.0f, 30.0f, 50.0f, 0.7f, 0.1f, 0.2f};
+  CPtrArray<CZR_GameObject>* BallList = nullptr;
+  CPtrArray<CZR_GameObject>* FlayEnemyList = nullptr;
+  CPtrArray<CZR_GameObject>* PriezeList = nullptr;
+  CPtrArray<CZR_GameObject>* BarierList = nullptr;
+  CPtrArray<CZR_GameObject>* ListLastObShadow = nullptr;
+  CPtrArray<CZR_GameObject>* NumFramePrize = nullptr;
+  // Player names: allocated texts the list owns.
+  CPtrArray<char>* m_pPlayerNames = nullptr;
+  CZR_GameObject* m_pScoreCaption = nullptr;
+  CZR_GameObject* m_pLivesCaption = nullptr;
+  CZR_GameObject* m_pLevelCaption = nullptr;
+  CZR_GameObject* m_pYourTimeCaption = nullptr;
+  CZR_GameObject* m_pExpTimeCaption = nullptr;
+  CZR_GameObject* m_pFade = nullptr;
+  CZR_GameObject* m_pCursor = nullptr;
+  BYTE m_bLevelWon = 0;
+  std::int32_t m_Materials[12] = {};
+  BYTE m_bGameOver = 0;
+  BYTE m_bShake = 0;
+  float m_fShakeTime = 0.0f;
+  float m_fShakeElapsed = 0.0f;
+  float m_fShakeAmplitude = 0.0f;
+  float m_ShakeOffset[3] = {};
+  std::int32_t m_nHelpers = 0;
+  BYTE m_bPaused = 0;
+  BYTE m_bResultShown = 0;
+  std::int32_t m_nLevelScore = 0;
+  float m_fLevelTime = 0.0f;
+  WORD m_nLevelStat1 = 0;
+  WORD m_nLevelStat2 = 0;
+  BYTE m_bTimeLimitPassed = 0;
+  float m_fTimeLimitAt = 0.0f;
+  std::int32_t m_nLevelInStage = 0;
+  BYTE V_Check_Hints = 1;
+  BYTE V_Check_Shadow = 1;
+  BYTE V_Check_Effect = 1;
+  BYTE V_Check_MuteSound = 1;
+  BYTE V_Check_MuteMusic = 1;
+  BYTE V_Check_Camera = 0;
+  BYTE V_Check_ExpTime = 0;
+  std::int32_t V_ScrollPosSound = 0, V_ScrollStartSound = -5000, V_ScrollEndSound = 0;
+  std::int32_t V_ScrollPosMusic = 0, V_ScrollStartMusic = -5000, V_ScrollEndMusic = 0;
+  std::int32_t V_ScrollPosBright = 5000, V_ScrollStartBright = 2000, V_ScrollEndBright = 10000;
+  std::int32_t V_Start_ListBox = 0;
+  std::int32_t V_End_ListBox = 0;
+  std::int32_t V_Pos_ListBox = 0;
+  // A 512-byte zeroed text, allocated by the program's frame.
+  char* V_EditBox = nullptr;
+  // Allocated texts the list owns.
+  CPtrArray<char>* V_Container_ListBox = nullptr;
+  // Text areas the screens format their labels into: each text points at its buffer.
+  struct TextArea {
+    char* text;
+    char buffer[512];
+  };
+  TextArea m_Texts[4] = {};
+  float m_fFrameTime = 0.0f;
+  CZR_Application* m_pApplication = nullptr;
+  CZR_DirectInput* m_pDInput = nullptr;
+  CZR_InputManager* m_pInputManager = nullptr;
+  CZR_MusicManager* m_pMusicManager = nullptr;
+  CZR_DirectMusic* m_pDirectMusic = nullptr;
+  CZR_TriggerServer* m_pTriggerServer = nullptr;
+  CZR_FontServer* m_pFontServer = nullptr;
+  CZR_Level* m_pLevel = nullptr;
+  // 1 while the current level is a game level, 0 for menu and splash levels.
+  std::int32_t m_nGameMode = 0;
+  CZR_FrameTimer* m_pFrameTimer = nullptr;
+  D3DPRESENT_PARAMETERS m_FullScreenParameters = {};
+  D3DPRESENT_PARAMETERS m_WindowedParameters = {};
+  // x, y, outer width, outer height.
+  std::int32_t m_WindowGeometry[4] = {};
+  BYTE m_bCharReady = 0;
+  BYTE m_nChar = 0;
+  BYTE m_bWindowCreated = 0;
+  // A copy of the window class name, allocated by CreateAppWindow.
+  char* m_pClassName = nullptr;
+  std::int32_t m_nMouseFlags = 0;
+  // 1 windowed, 0 full screen.
+  std::int32_t m_bWindowed = 1;
+  // Client coordinates: last position, last left press, last right press, last left
+  // release, last right release.
+  POINT m_MousePositions[5] = {};
+  std::int32_t m_nLastKeyUp = 0;
+  std::int32_t m_nKeyExtended = 0;
+  HWND m_hWnd = nullptr;
+  // Render-target texture records, owned (see ZR_DisplayDevice.h).
+  CPtrArray<DynamicTexture>* m_pDynamicTextures = nullptr;
 };
 
 // The frame, for code that is not handed it.
 extern CZR_GameMainFrame* GlobalFrame;
+
+// Process-wide state of the frame and its window; bytes are 0 at start.
+extern WORD GlobalLanguage;  // the language id the frame chose, 1033 until then
+extern BYTE GlobalTeardown;  // the teardown has begun: the window procedure ignores the frame
+extern BYTE GlobalWindowHidden;               // HideWindow ran, before a fatal message
+extern BYTE GlobalDeactivated;                // set by OnDeactivate, cleared by OnActivate
+extern BYTE GlobalDeferredDeactivation;       // a windowed deactivation waits for a frame
+extern BYTE GlobalCursorShownByDeactivation;  // a deactivation showed the system cursor
+extern BYTE GlobalCursorShownOverFrame;       // windowed: the cursor shows over the frame
+extern BYTE GlobalLevelSwitching;
+extern std::int32_t GlobalCurrentLevelId;
+extern std::int32_t GlobalLevelIndex;
+extern BYTE GlobalHelpOpen;
+extern BYTE GlobalOptionsOpen;
+extern BYTE GlobalHelpPagesOpen;
+extern BYTE GlobalThumbnailWanted;
+extern BYTE GlobalThumbnailTaken;
+extern BYTE GlobalCrashed;  // an exception handler has run: no more painting or activation
+// The open archive stream; the teardown closes it, nothing else does.
+extern std::FILE* GlobalResourceFile;
 
 // The first of A4R4G4B4, A8R3G3B2 and A1R5G5B5 that the Direct3D object takes as a texture
 // format of the HAL device on the default adapter in the display format, else A8R8G8B8.

@@ -8,6 +8,7 @@
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_MeshRecord.h"
 #include "Kernel/ZR_ObjectTemplate.h"
+#include "Kernel/ZR_ParticleSystem.h"
 #include "platform/d3dx8/d3dx8.h"
 
 namespace {
@@ -77,6 +78,8 @@ void CZR_SceneLayer::Update(float ms) {
   m_activeCount = 0;
   UpdateList(m_opaque, ms);
   UpdateList(m_transparent, ms);
+  // The count is read again at every step.
+  for (std::uint16_t i = 0; i < m_pParticleSystems->m_nCount; ++i) m_pParticleSystems->m_ppItems[i]->Update(ms);
 }
 
 // The count is taken once, so that objects a callback adds wait for the next frame; the
@@ -95,6 +98,8 @@ void CZR_SceneLayer::Render() {
   RenderList(m_opaque);
   SortTransparent();
   RenderList(m_transparent);
+  if (!m_pFrame || !m_pFrame->V_Check_Effect) return;
+  for (std::uint16_t i = 0; i < m_pParticleSystems->m_nCount; ++i) m_pParticleSystems->m_ppItems[i]->Render();
 }
 
 void CZR_SceneLayer::RenderList(CPtrArray<CZR_GameObject>& list) {

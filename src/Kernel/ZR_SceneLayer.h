@@ -28,11 +28,12 @@ class CZR_SceneLayer {
   // The first retired object of the template (neither active nor in use), searching the
   // opaque list, then the transparent list; null when there is none.
   CZR_GameObject* FindReusable(ResourceID templateId) const;
-  // Runs the update callback of every active object with the frame time. Objects added
-  // meanwhile wait for the next frame.
+  // Runs the update callback of every active object with the frame time, then updates the
+  // particle systems. Objects added meanwhile wait for the next frame.
   void Update(float ms);
   // Runs the render callback of every shown object: the opaque list in order, then the
-  // transparent list after sorting it.
+  // transparent list after sorting it; then draws the particle systems while the frame's
+  // effects option is on.
   void Render();
   // Orders the transparent list by view depth, farthest first (ascending view-space z);
   // objects at equal depth keep their order. An object whose state has no mesh keeps the

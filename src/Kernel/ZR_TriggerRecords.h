@@ -15,7 +15,6 @@ class CZR_TriggerServer;
 
 inline constexpr std::uint32_t kTriggerTypeKey = 27;
 inline constexpr std::uint32_t kTriggerActionNameTypeKey = 28;
-inline constexpr std::uint32_t kNamedVariableTypeKey = 13;
 inline constexpr std::uint32_t kFormTypeKey = 8;
 
 inline constexpr std::uint32_t kTriggerBlockKind = 90;

@@ -7,6 +7,7 @@
 #include "Kernel/ZR_ResourceOpening.h"
 #include "Kernel/ZR_ResourceServer.h"
 #include "Kernel/ZR_TypedIndex.h"
+#include "Kernel/ZR_VariableTable.h"
 #include "Kernel/ZR_WellKnownIds.h"
 
 const char* const kTriggerActionNames[kTriggerActionCount] = {
@@ -121,7 +122,7 @@ void CZR_TriggerServer::BindParameters(std::vector<TriggerParam>& params, const 
     if (formal.variableId == kNoResource || !param.cell) continue;
     if (formal.exported) {
       if (formal.valueKind == kValueKindNoPublish4 || formal.valueKind == kValueKindNoPublish5) continue;
-      const int variable = m_pNameServer ? IndexOfType(*m_pNameServer, formal.variableId, kNamedVariableTypeKey) : -1;
+      const int variable = m_pNameServer ? IndexOfType(*m_pNameServer, formal.variableId, kVariableNameTypeKey) : -1;
       if (variable >= 0) Publish(static_cast<std::size_t>(variable), param);
     } else if (formal.valueKind == kValueKindObject) {
       BindObject(param);
@@ -150,23 +151,24 @@ void CZR_TriggerServer::BindForm(TriggerParam& param) const {
 }
 
 void CZR_TriggerServer::Publish(std::size_t variable, TriggerParam& param) {
-  std::vector<void*>& table = m_pFrame->m_ppVariableReferences;
+  std::vector<NamedVariable>& table = m_pFrame->m_VariableReferences;
   if (variable >= table.size()) return;
   m_publications.push_back({variable, param.cell.get(), table[variable]});
-  table[variable] = param.cell.get();
+  table[variable] = NamedVariable::Int32(&param.cell->integer);
   param.published = true;
 }
 
 void CZR_TriggerServer::Withdraw(const TriggerCell* cell) {
-  std::vector<void*>& table = m_pFrame->m_ppVariableReferences;
+  std::vector<NamedVariable>& table = m_pFrame->m_VariableReferences;
+  const auto holds = [cell](const NamedVariable& variable) { return variable.address == &cell->integer; };
   for (auto p = m_publications.begin(); p != m_publications.end(); ++p) {
     if (p->cell != cell) continue;
-    if (p->variable < table.size() && table[p->variable] == cell) {
+    if (p->variable < table.size() && holds(table[p->variable])) {
       table[p->variable] = p->previous;
     } else {
       // Published over since: the later publication restores what this one covered.
       for (Publication& later : m_publications) {
-        if (later.variable == p->variable && later.previous == cell) later.previous = p->previous;
+        if (later.variable == p->variable && holds(later.previous)) later.previous = p->previous;
       }
     }
     m_publications.erase(p);

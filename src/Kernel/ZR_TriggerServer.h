@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Kernel/ZR_NamedVariable.h"
 #include "Kernel/ZR_Trigger.h"
 #include "Kernel/ZR_TriggerRecords.h"
 
@@ -48,7 +49,8 @@ class CZR_TriggerServer {
   // A new event action read from the resource; null for -1.
   std::unique_ptr<CZR_EventAction> LoadEventAction(ResourceID id);
   // Binds one element's parameters by its event action's parameter blocks: exported ones
-  // (other than kinds 4 and 5) publish their cell through their named variable; kind 7
+  // (other than kinds 4 and 5) publish their cell through their named variable, as a
+  // 32-bit value; kind 7
   // becomes the game object of the stored id, kind 8 the form of the stored ID, opened and
   // hidden. Parameters without a named variable keep their cell. Nothing for no action.
   void BindParameters(std::vector<TriggerParam>& params, const CZR_EventAction* action);
@@ -69,7 +71,7 @@ class CZR_TriggerServer {
   struct Publication {
     std::size_t variable;
     const TriggerCell* cell;
-    void* previous;
+    NamedVariable previous;
   };
   void Publish(std::size_t variable, TriggerParam& param);
   void BindElements(std::vector<TriggerElement>& elements, const char* items, ResourceID triggerId);

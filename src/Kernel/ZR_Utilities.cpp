@@ -1,27 +1,39 @@
 #include "Kernel/ZR_Utilities.h"
 
 #include "Kernel/ZR_FormatString.h"
+#include "platform/win32/user.h"
 
 std::int32_t GlobalRoundIntegerPart = 0;
 float GlobalRoundFraction = 0.0f;
 
-std::uint32_t KeyModifierFlags(std::uint32_t keyData, bool shiftDown, bool ctrlDown) {
+namespace {
+
+bool KeyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+}  // namespace
+
+std::uint32_t KeyModifierFlags(std::uint32_t keyData) {
   std::uint32_t flags = 0;
-  if (shiftDown) flags |= 0x1;
+  if (KeyHeld(VK_SHIFT)) flags |= 0x1;
   if (keyData & (1u << 29)) flags |= 0x2;
-  if (ctrlDown) flags |= 0x4;
+  if (KeyHeld(VK_CONTROL)) flags |= 0x4;
   return flags;
 }
 
-std::uint32_t MouseButtonFlags(std::uint32_t buttonState, bool altDown) {
+std::uint32_t MouseButtonFlags(std::uint32_t buttonState) {
   std::uint32_t flags = 0;
-  if (buttonState & 0x4) flags |= 0x1;
-  if (altDown) flags |= 0x2;
-  if (buttonState & 0x8) flags |= 0x4;
-  if (buttonState & 0x1) flags |= 0x8;
-  if (buttonState & 0x2) flags |= 0x10;
-  if (buttonState & 0x10) flags |= 0x20;
+  if (buttonState & MK_SHIFT) flags |= 0x1;
+  if (KeyHeld(VK_MENU)) flags |= 0x2;
+  if (buttonState & MK_CONTROL) flags |= 0x4;
+  if (buttonState & MK_LBUTTON) flags |= 0x8;
+  if (buttonState & MK_RBUTTON) flags |= 0x10;
+  if (buttonState & MK_MBUTTON) flags |= 0x20;
   return flags;
+}
+
+std::uint8_t KeyTableIndex(std::uint32_t virtualKey, std::uint32_t modifiers, bool extended) {
+  const bool asItIs = extended || virtualKey < 65 || virtualKey > 122 || (modifiers & 0x1);
+  return static_cast<std::uint8_t>(asItIs ? virtualKey : virtualKey + 32);
 }
 
 std::int32_t RoundNearest(float x) {

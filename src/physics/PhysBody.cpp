@@ -274,9 +274,8 @@ void CPhysBody::Destroy() {
   m_pIntegrator = &CPhysBody::IntegrateNone;
 }
 
+// The body too: a compound whose root kept its old group would collide with its own members.
 void CPhysBody::SetGroupRecursive(std::int32_t group) {
-  for (std::uint32_t i = 0; i < m_childCount; ++i) {
-    m_pChildren[i]->m_group = group;
-    m_pChildren[i]->SetGroupRecursive(group);
-  }
+  m_group = group;
+  for (std::uint32_t i = 0; i < m_childCount; ++i) m_pChildren[i]->SetGroupRecursive(group);
 }

@@ -27,8 +27,8 @@ enum PhysShapeType : std::uint8_t {
 };
 
 inline constexpr std::size_t kPhysBodyNameSize = 128;
-// Room kept at the end of a name for the "Destroy" that destruction appends.
-inline constexpr std::size_t kPhysBodyNameMaxLength = 120;
+// A longer name from a description is cut to this many characters.
+inline constexpr std::size_t kPhysBodyNameMaxLength = kPhysBodyNameSize - 1;
 inline constexpr std::size_t kPhysMaxChildren = 8;
 
 // Bounding-box slots, relative to the world's grid minimum.
@@ -65,6 +65,7 @@ class CPhysBody {
   void Sleep();
   void TrySleep(float dt);
   void Destroy();
+  // Sets the collision group of the body and of every member below it.
   void SetGroupRecursive(std::int32_t group);
   void* GetOwner() const { return m_pOwner; }
   // Points m_pWorldCentre at the body's own vector, set to centre (members share the root's).

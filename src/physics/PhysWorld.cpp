@@ -2,6 +2,7 @@
 // factories, registration and clearing.
 #include "physics/PhysWorld.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -31,6 +32,22 @@ CPhysBody* BodyOf(const CPtrArrayEx& bodies, std::uint32_t index) {
 
 }  // namespace
 
+// Past the cell array's limit the array would refuse the rest of the cells, and CellAt would
+// index past the stored ones.
+void LimitGridCellCounts(std::uint32_t (&cells)[4]) {
+  for (int axis = 0; axis < 3; ++axis) cells[axis] = std::min(cells[axis], kPhysMaxGridCells);
+  for (;;) {
+    const std::uint64_t product = std::uint64_t{cells[0]} * cells[1] * cells[2];
+    if (product <= kPhysMaxGridCells) return;
+    int largest = 0;
+    for (int axis = 1; axis < 3; ++axis) {
+      if (cells[axis] > cells[largest]) largest = axis;
+    }
+    const std::uint64_t others = product / cells[largest];
+    cells[largest] = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, kPhysMaxGridCells / others));
+  }
+}
+
 CPhysWorld::CPhysWorld(const PhysWorldDesc& desc)
     : m_pContacts(new PhysContact[kPhysContactCapacity]()),
       m_maxContactsPerTest(desc.maxContactsPerTest != 0 ? desc.maxContactsPerTest : 1),
@@ -40,11 +57,13 @@ CPhysWorld::CPhysWorld(const PhysWorldDesc& desc)
       m_gridMin(desc.gridMin),
       m_gridMax(desc.gridMax) {
   // Counts that would underflow a cell index, stall the adaptation or divide by a zero
-  // period range are raised to the least that works.
+  // period range are raised to the least that works; cell counts past the cell array's
+  // room are lowered.
   for (int axis = 0; axis < 3; ++axis) {
     m_cellsPerAxis[axis] = desc.cells[axis] != 0 ? desc.cells[axis] : 1;
   }
   m_cellsPerAxis[3] = desc.cells[3];
+  LimitGridCellCounts(m_cellsPerAxis);
   m_minIterations = desc.minIterations != 0 ? desc.minIterations : 1;
   m_maxIterations = desc.maxIterations > m_minIterations ? desc.maxIterations : m_minIterations;
   m_minPeriod = desc.minPeriod != 0 ? desc.minPeriod : 1;

@@ -26,6 +26,12 @@ inline constexpr std::uint32_t kPhysCallbackMaterials = 30;
 // The most records one pair test may write; the collision pass calls a test only while the
 // contact array has this much room left.
 inline constexpr std::uint32_t kPhysMaxContactsPerCall = 16;
+// Grid cells a world holds at most: with the outer cell they fill the 65534 entries of its
+// cell array. A description asking for more has its largest counts lowered.
+inline constexpr std::uint32_t kPhysMaxGridCells = 65533;
+// Lowers the largest of the counts along x, y and z until their product fits
+// kPhysMaxGridCells; counts that fit stay as they are.
+void LimitGridCellCounts(std::uint32_t (&cells)[4]);
 
 // The work list of CPhysBody::Destroy, in which the parts of a split compound are collected
 // to be glued again; one for the process, so that no destruction allocates a list.

@@ -1,6 +1,7 @@
 // Level triggers from an archive, evaluated frame by frame with recording handlers, and the
 // binding of their parameters to objects and named variables.
 #include "Kernel/ZR_TriggerServer.h"
+#include "Kernel/ZR_VariableTable.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ formats::ArchiveWriter Archive() {
   for (const char* name : {"Aut_Ev_Time", "Aut_Destroy_Ob", "Aut_DestroyObject", "Aut_Trg_Reload", "Aut_Custom"}) {
     writer.Entry(name, {});
   }
-  writer.Group("Variables", kNamedVariableTypeKey);
+  writer.Group("Variables", kVariableNameTypeKey);
   writer.Entry("V_Kept", {});
   writer.Entry("V_Shared", {});
   writer.Group("EventActions", 29);
@@ -158,7 +159,7 @@ class Triggers : public ::testing::Test {
     object->Block()->objectId = 42;
     session_.frame.m_SceneLayers[0]->Opaque().Add(object);
     object_ = object;
-    session_.frame.m_ppVariableReferences = {&kept_, nullptr};
+    session_.frame.m_VariableReferences = {NamedVariable::Int32(&kept_), NamedVariable{}};
     server_ = std::make_unique<CZR_TriggerServer>(&session_.frame, Actions());
   }
   void TearDown() override {
@@ -177,7 +178,7 @@ class Triggers : public ::testing::Test {
   ArchiveSession session_{Archive()};
   std::unique_ptr<CZR_TriggerServer> server_;
   CZR_GameObject* object_ = nullptr;
-  float kept_ = 0;  // what frame code bound to V_Kept
+  std::int32_t kept_ = 0;  // what frame code bound to V_Kept
 };
 
 using Calls = std::vector<std::uint32_t>;
@@ -256,28 +257,28 @@ TEST_F(Triggers, ParametersBindToObjectsAndPublishTheirCellsUntilReleased) {
   EXPECT_EQ(p[2].cell, nullptr);
   EXPECT_EQ(p[8].value, p[8].cell.get());
   EXPECT_EQ(p[8].cell->bits, 12u) << "the third word means nothing";
-  std::vector<void*>& variables = session_.frame.m_ppVariableReferences;
-  EXPECT_EQ(variables[0], p[5].cell.get()) << "kinds 4 and 5 are never published";
-  EXPECT_EQ(variables[1], p[7].cell.get()) << "the later publication wins";
+  std::vector<NamedVariable>& variables = session_.frame.m_VariableReferences;
+  EXPECT_EQ(variables[0].AsInt32(), &p[5].cell->integer) << "kinds 4 and 5 are never published";
+  EXPECT_EQ(variables[1].AsInt32(), &p[7].cell->integer) << "the later publication wins";
   EXPECT_EQ(p[3].value, p[3].cell.get());
 
   server_->ReleaseTriggers();
-  EXPECT_EQ(variables[0], &kept_) << "the frame's own binding returns";
-  EXPECT_EQ(variables[1], nullptr);
+  EXPECT_EQ(variables[0].AsInt32(), &kept_) << "the frame's own binding returns";
+  EXPECT_EQ(variables[1].kind, VariableKind::kNone);
 }
 
 TEST_F(Triggers, AReplacedPublisherHandsItsPredecessorOn) {
   CZR_Trigger* trigger = Load("Trg_Binding.trg");
-  std::vector<void*>& variables = session_.frame.m_ppVariableReferences;
-  // Withdrawing the covered cell first leaves the later one, which then restores null.
+  std::vector<NamedVariable>& variables = session_.frame.m_VariableReferences;
+  // Withdrawing the covered cell first leaves the later one, which then restores nothing.
   server_->Withdraw(trigger->m_actions[0].params[6].cell.get());
-  EXPECT_EQ(variables[1], trigger->m_actions[0].params[7].cell.get());
+  EXPECT_EQ(variables[1].AsInt32(), &trigger->m_actions[0].params[7].cell->integer);
   trigger->m_actions[0].params[6].published = false;
-  float other = 0;
-  variables[0] = &other;  // the frame rebinds the variable meanwhile
+  std::uint8_t other = 0;
+  variables[0] = NamedVariable::Byte(&other);  // the frame rebinds the variable meanwhile
   server_->ReleaseTriggers();
-  EXPECT_EQ(variables[1], nullptr);
-  EXPECT_EQ(variables[0], &other) << "a binding made since is left alone";
+  EXPECT_EQ(variables[1].kind, VariableKind::kNone);
+  EXPECT_EQ(variables[0].AsByte(), &other) << "a binding made since is left alone";
 }
 
 TEST_F(Triggers, DamagedTriggersAreFatal) {

@@ -4,23 +4,40 @@
 
 namespace {
 
-TEST(KeyModifierFlags, ShiftAltBitAndCtrl) {
+// With no key held, only the message's own bits count; holding keys is tested with real
+// key messages (KeyFlags_integration.cpp).
+TEST(KeyModifierFlags, AltComesFromTheKeyDataAlone) {
   constexpr std::uint32_t kAltContext = 1u << 29;
-  EXPECT_EQ(KeyModifierFlags(0, false, true), 4u);
-  EXPECT_EQ(KeyModifierFlags(0, true, false), 1u);
-  EXPECT_EQ(KeyModifierFlags(kAltContext, false, false), 2u);
-  EXPECT_EQ(KeyModifierFlags(kAltContext | 0x1FFFFFFF, true, true), 7u);
-  EXPECT_EQ(KeyModifierFlags(~kAltContext, false, false), 0u);
+  EXPECT_EQ(KeyModifierFlags(kAltContext), 2u);
+  EXPECT_EQ(KeyModifierFlags(kAltContext | 0x1FFFFFFF), 2u);
+  EXPECT_EQ(KeyModifierFlags(~kAltContext), 0u);
 }
 
 TEST(MouseButtonFlags, EachStateBitMovesToItsFlag) {
-  EXPECT_EQ(MouseButtonFlags(0x1 | 0x4, false), 9u);  // left button and Shift
-  EXPECT_EQ(MouseButtonFlags(0x2, false), 0x10u);
-  EXPECT_EQ(MouseButtonFlags(0x10, false), 0x20u);
-  EXPECT_EQ(MouseButtonFlags(0x8, false), 0x4u);
-  EXPECT_EQ(MouseButtonFlags(0, true), 0x2u);
-  EXPECT_EQ(MouseButtonFlags(0x1F, true), 0x3Fu);
-  EXPECT_EQ(MouseButtonFlags(~0x1Fu, false), 0u);
+  EXPECT_EQ(MouseButtonFlags(0x1 | 0x4), 9u);  // left button and Shift
+  EXPECT_EQ(MouseButtonFlags(0x2), 0x10u);
+  EXPECT_EQ(MouseButtonFlags(0x10), 0x20u);
+  EXPECT_EQ(MouseButtonFlags(0x8), 0x4u);
+  EXPECT_EQ(MouseButtonFlags(0x1F), 0x3Du);
+  EXPECT_EQ(MouseButtonFlags(~0x1Fu), 0u);
+}
+
+TEST(KeyTableIndex, UnshiftedLettersAtLowerCaseCodesOtherKeysAsTheyAre) {
+  constexpr std::uint32_t kShift = 0x1;
+  struct Case {
+    std::uint32_t key, modifiers;
+    bool extended;
+    std::uint8_t index;
+  } cases[] = {
+      {'A', 0, false, 97},        {'A', kShift, false, 65},   {'Z', 0, false, 122},
+      {13, 0, false, 13},         {13, 0, true, 13},          {'0', 0, false, '0'},
+      {0x70, 0, false, 144},      {0x70, kShift, false, 0x70}, {0x7A, 0, false, 0x9A},
+      {0x7B, 0, false, 0x7B},     {'A', 0, true, 'A'},         {'A', 0x4, false, 97},
+      {0xFF, 0, false, 0xFF},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyTableIndex(c.key, c.modifiers, c.extended), c.index) << c.key;
+  }
 }
 
 TEST(RoundNearest, HalvesGoTowardZero) {

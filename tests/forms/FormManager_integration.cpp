@@ -10,6 +10,7 @@
 #include "Kernel/GraphDeviceTest.h"
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_TriggerServer.h"
+#include "Kernel/ZR_VariableTable.h"
 #include "formats/TextureWriter.h"
 #include "formats/TriggerWriter.h"
 
@@ -29,7 +30,7 @@ formats::ArchiveWriter Archive() {
   writer.Group("Forms", kFormTypeKey);
   writer.Entry("Frm_Menu.frm", {});
   writer.Entry("Frm_Help.frm", {});
-  writer.Group("Variables", kNamedVariableTypeKey);
+  writer.Group("Variables", kVariableNameTypeKey);
   writer.Entry("V_Form", {});
   writer.Group("EventActions", 29);
   writer.Entry("Ev_Form.eva", formats::EventActionBytes(kNoResource, {{8, false, MakeResourceID(3, 0)}}));

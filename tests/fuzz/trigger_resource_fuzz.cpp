@@ -6,6 +6,7 @@
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_SceneLayer.h"
 #include "Kernel/ZR_TriggerServer.h"
+#include "Kernel/ZR_VariableTable.h"
 #include "MemoryArchive.h"
 
 namespace {
@@ -33,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   archive.Entry("Ev_Half.eva", whole / 2, whole - whole / 2);
   archive.Group("Names", kTriggerActionNameTypeKey);
   for (const char* name : {"Aut_Ev_Time", "Aut_Destroy_Ob", "Aut_Trg_Reload"}) archive.Entry(name, 0, 0);
-  archive.Group("Variables", kNamedVariableTypeKey);
+  archive.Group("Variables", kVariableNameTypeKey);
   archive.Entry("V_One", 0, 0);
   archive.Entry("V_Two", 0, 0);
   if (!archive.Open()) return 0;
   CZR_GameMainFrame& frame = archive.frame;
-  frame.m_ppVariableReferences.assign(2, nullptr);
+  frame.m_VariableReferences.assign(2, NamedVariable{});
   CZR_SceneLayer layer(&frame);
   frame.m_SceneLayers.push_back(&layer);
   auto* object = new CZR_GameObject(nullptr, nullptr, &frame);

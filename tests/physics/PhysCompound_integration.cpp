@@ -240,5 +240,33 @@ TEST(PhysCompoundScenario, TheBallStrikingAMemberReachesTheCallbackAsTheRoot) {
   }
 }
 
+// A trigger action hands a compound a collision group of its own through its root: the
+// root takes the group with its members, so the overlapping parts never meet each other.
+TEST(PhysCompoundScenario, ARegroupedCompoundNeverCollidesWithItself) {
+  SteppedClock clock;
+  GameLikeWorld scene;
+  CPhysSphere* a = scene.AddBrickSphere(74.0f, 30.0f, 90.0f, 3.0f, false);
+  CPhysSphere* b = scene.AddBrickSphere(78.0f, 30.0f, 90.0f, 3.0f, false);
+  CPhysSphere* c = scene.AddBrickSphere(82.0f, 30.0f, 90.0f, 3.0f, false);
+  CPhysBody* root = Glue(scene, {a, b, c});
+  ASSERT_EQ(root, b);
+  root->SetGroupRecursive(8000000);
+  for (CPhysSphere* part : {a, b, c}) EXPECT_EQ(part->m_group, 8000000);
+  const auto isPart = [&](const CPhysBody* body) { return body == a || body == b || body == c; };
+  int groundContacts = 0;
+  for (int i = 0; i < StepsFor(3.0f); ++i) {
+    StepChecked(scene);
+    const CPhysWorld& world = scene.World();
+    for (std::uint32_t k = 0; k < world.m_contactCount; ++k) {
+      const PhysContact& contact = world.m_pContacts[k];
+      const CPhysBody* body1 = contact.pMember1 ? contact.pMember1 : contact.pBody1;
+      const CPhysBody* body2 = contact.pMember2 ? contact.pMember2 : contact.pBody2;
+      ASSERT_FALSE(isPart(body1) && isPart(body2)) << "after step " << scene.StepsTaken();
+      groundContacts += isPart(body1) != isPart(body2);
+    }
+  }
+  EXPECT_GT(groundContacts, 0) << "the compound reached the ground";
+}
+
 }  // namespace
 }  // namespace physics_test

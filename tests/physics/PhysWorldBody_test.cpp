@@ -62,8 +62,50 @@ TEST(PhysWorld, MaterialsNamesAndCallbackIndicesStayInBounds) {
   std::memset(desc.name, 'n', sizeof(desc.name) - 1);
   CPhysSphere* sphere = world.CreateSphere(1.0f, &desc);
   EXPECT_EQ(sphere->m_pMaterial, world.GetMaterial(0));
-  EXPECT_EQ(std::strlen(sphere->m_name), kPhysBodyNameMaxLength);
+  EXPECT_EQ(std::string(sphere->m_name), std::string(127, 'n'));
   EXPECT_EQ(desc.position.w, 1.0f);
+}
+
+TEST(PhysGrid, CellCountsPastTheCellArrayAreLoweredLargestFirst) {
+  struct Case {
+    std::uint32_t asked[3];
+    std::uint32_t kept[3];
+  };
+  const Case cases[] = {
+      {{10, 10, 10}, {10, 10, 10}},
+      {{40, 40, 40}, {40, 40, 40}},  // 64,000 fit
+      {{50, 50, 50}, {26, 50, 50}},
+      {{0xFFFFFFFFu, 1, 1}, {65533, 1, 1}},
+      {{70000, 70000, 2}, {1, 32766, 2}},
+      {{3, 0xFFFFFFFFu, 0xFFFFFFFFu}, {3, 1, 21844}},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t cells[4] = {c.asked[0], c.asked[1], c.asked[2], 7};
+    LimitGridCellCounts(cells);
+    EXPECT_EQ(cells[0], c.kept[0]);
+    EXPECT_EQ(cells[1], c.kept[1]);
+    EXPECT_EQ(cells[2], c.kept[2]);
+    EXPECT_EQ(cells[3], 7u);
+  }
+}
+
+// 50 x 50 x 50 cells would pass the 65,534 entries of the cell array, and CellAt would read
+// past the stored cells: the world keeps a grid that fits, every cell stored.
+TEST(PhysGrid, AWorldAskingForTooManyCellsStoresEveryCellItKeeps) {
+  SteppedClock clock;
+  PhysWorldDesc desc = GameWorldDesc();
+  for (int axis = 0; axis < 3; ++axis) desc.cells[axis] = 50;
+  CPhysWorld world(desc);
+  const std::uint32_t* kept = world.m_cellsPerAxis;
+  const std::uint32_t count = kept[0] * kept[1] * kept[2];
+  EXPECT_EQ(count, 65000u);
+  EXPECT_EQ(world.m_pCells.m_nCount, count + 1) << "every cell, then the outer cell";
+  EXPECT_EQ(world.CellAt(kept[0] - 1, kept[1] - 1, kept[2] - 1), world.m_pCells.m_ppItems[count - 1]);
+  // A brick in the far corner of the grid box lands in the last cells and falls.
+  PhysBodyDesc brick = GameBrickDesc(185.0f, 185.0f, 185.0f);
+  CPhysSphere* sphere = world.CreateSphere(3.0f, &brick);
+  for (int i = 0; i < 10; ++i) world.Step(kStep);
+  EXPECT_LT(sphere->m_pPosition->y, 185.0f);
 }
 
 TEST(PhysBody, StaticRegistrationIsNeverDoubled) {

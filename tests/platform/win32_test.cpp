@@ -90,3 +90,71 @@ TEST(Win32Version, FileVersionIsTheBuildConstant) {
   EXPECT_EQ(v.build, 0);
   EXPECT_EQ(v.revision, 1);
 }
+
+TEST(Win32Program, OnlyARealExtensionOfTheLastComponentIsStripped) {
+  struct Case {
+    const char* path;
+    const char* base;
+  } cases[] = {
+      {"/games/Game.exe", "Game"},          {"/games/VaskDrift", "VaskDrift"},
+      {"/games.v2/VaskDrift", "VaskDrift"}, {"/games/.hidden", ".hidden"},
+      {"Game.tar.gz", "Game.tar"},          {"/a/b/", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(win32::BaseNameWithoutExtension(c.path), c.base) << c.path;
+}
+
+TEST(Win32CodePage, Cp1251AndUtf8BothWays) {
+  const std::string cp1251 = "Hi \xC0\xFF\xA8\xB8\x88\xB9";  // А я Ё ё € №
+  const std::string utf8 = "Hi АяЁё€№";
+  EXPECT_EQ(win32::Cp1251ToUtf8(cp1251), utf8);
+  EXPECT_EQ(win32::Utf8ToCp1251(utf8), cp1251);
+  // Characters the code page lacks, its undefined byte and broken UTF-8.
+  EXPECT_EQ(win32::Utf8ToCp1251("a中b\xE2\x82"), "ab");
+  EXPECT_EQ(win32::Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");
+}
+
+TEST(Win32Language, TheLocaleNamesRussianEnglishOrNeither) {
+  struct Case {
+    const char* all;
+    const char* messages;
+    const char* lang;
+    LANGID id;
+  } cases[] = {
+      {"", "", "ru_RU.UTF-8", 0x0419}, {"", "ru_UA", "en_US.UTF-8", 0x0419},
+      {"en_GB", "ru_RU", "", 0x0409},  {"", "", "C.UTF-8", 0x0409},
+      {"", "", "", 0x0409},            {"", "", "de_DE.UTF-8", 0},
+  };
+  for (const Case& c : cases) {
+    setenv("LC_ALL", c.all, 1);
+    setenv("LC_MESSAGES", c.messages, 1);
+    setenv("LANG", c.lang, 1);
+    EXPECT_EQ(win32::SystemLanguageId(), c.id) << c.all << "/" << c.messages << "/" << c.lang;
+  }
+}
+
+TEST(Win32Mutex, ASecondHolderOfTheNameIsToldItExists) {
+  const std::string name = "Win32Mutex test/" + std::to_string(getpid());
+  const fs::path lockFile =
+      fs::path(win32::ProgramDirectory()) / ("Win32Mutex test_" + std::to_string(getpid()) + ".lock");
+  HANDLE first = CreateMutexA(nullptr, FALSE, name.c_str());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  EXPECT_TRUE(fs::exists(lockFile)) << "the slash in the name stays out of the path";
+  HANDLE second = CreateMutexA(nullptr, FALSE, name.c_str());
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_TRUE(CloseHandle(second));
+  EXPECT_TRUE(CloseHandle(first));
+  HANDLE third = CreateMutexA(nullptr, FALSE, name.c_str());
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS) << "closing the handle lets the name go";
+  EXPECT_TRUE(CloseHandle(third));
+  EXPECT_FALSE(CloseHandle(nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  fs::remove(lockFile);
+}
+
+TEST(Win32MessageBox, WithoutADisplayNothingIsChosen) {
+  setenv("DISPLAY", "", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_YESNO | MB_ICONERROR), 0);
+}

@@ -107,7 +107,7 @@ TEST(GameDataManifest, FontsPathsOrdersAndWeaponsLoadAsTheKernelReadsThem) {
 TEST(GameDataManifest, TriggersAndActionsLoadWithTheirParameters) {
   PackedGameData packed;
   CZR_GameMainFrame& frame = packed.session->frame;
-  frame.m_ppVariableReferences.assign(1, nullptr);
+  frame.m_VariableReferences.assign(1, NamedVariable{});
   CZR_TriggerServer triggers(&frame);
   CZR_Trigger* trigger = triggers.LoadTrigger(packed.Id("Trg_Timer.trg"));
   ASSERT_NE(trigger, nullptr);
@@ -115,7 +115,7 @@ TEST(GameDataManifest, TriggersAndActionsLoadWithTheirParameters) {
   const TriggerElement& condition = trigger->m_conditions[0];
   EXPECT_EQ(condition.action->m_header.handlerNameId, packed.Id("Aut_Ev_Time"));
   EXPECT_EQ(condition.params[0].cell->number, 2.5f);
-  EXPECT_EQ(frame.m_ppVariableReferences[0], condition.params[1].cell.get()) << "the exported parameter";
+  EXPECT_EQ(frame.m_VariableReferences[0].AsInt32(), &condition.params[1].cell->integer) << "the exported parameter";
   const TriggerElement& action = trigger->m_actions.at(0);
   EXPECT_EQ(action.action->m_header.handlerNameId, kNoResource);
   EXPECT_EQ(action.params[0].value, nullptr) << "a form parameter, and no form manager";

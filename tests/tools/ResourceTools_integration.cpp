@@ -15,6 +15,7 @@
 #include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_NameServer.h"
+#include "Kernel/ZR_ParticleSystem.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceArchive.h"
 #include "Kernel/SoundSession.h"
@@ -251,6 +252,7 @@ TEST(ResourceTools, AFailedPackLeavesThePreviousArchiveAsItWas) {
 
 TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
   const std::string kPlainTemplate = "template Ob.god - - - - 1 0 1 1 1 0 0 0 0 0 0 0 0 0\n";
+  const std::string kPlainEmitter = "E 1 0xFFFFFFFF 0xFFFFFFFF - 0 -1 0 0 1 0\n";
   const struct {
     std::string manifest;
     const char* error;
@@ -314,6 +316,26 @@ TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
       {"group S 2\nsound S.ogg noise 40000 tone 50 30000\n", "manifest.txt:2: the sound is longer than 60000 ms"},
       {"group D 1\nsoundtable T.dat data.bin\n", "manifest.txt:2: data.bin: line 1: expected 10 tokens"},
       {"group D 1\nsoundtable T.dat missing.txt\n", "manifest.txt:2: cannot read"},
+      // Particle effects.
+      {"group G 1\ncurve C 0 1\n", "manifest.txt:2: a curve line that follows no particles line"},
+      {"group G 1\nparticles P.pts\ngroup H 1\nemitter " + kPlainEmitter,
+       "manifest.txt:4: an emitter line that follows no particles line"},
+      {"group G 1\nparticles P.pts\ntrack life 1 0\n",
+       "manifest.txt:3: a track line before the effect's first emitter line"},
+      {"group G 1\nparticles P.pts\nemitter " + kPlainEmitter + "track colour 1 0\n",
+       "manifest.txt:4: unknown particle parameter colour"},
+      {"group G 1\nparticles P.pts\nemitter " + kPlainEmitter + "track life 1 0 Fade 1 0\ncurve Fade 0 1\n",
+       "manifest.txt:4: no curve named Fade before this line in the effect"},
+      {"group G 1\nparticles P.pts\ncurve Fade 0 1\ncurve Fade 1 0\n",
+       "manifest.txt:4: the effect has a curve Fade already"},
+      {"group G 1\nparticles P.pts\ncurve Fade 0 1 1\n", "manifest.txt:3: expected curve"},
+      {"group G 1\nparticles P.pts\ncurve Fade 0 inf\n", "manifest.txt:3: not a finite number: inf"},
+      {"group G 1\nparticles P.pts\nemitter E 1 0xFFFFFFFF 0x1FFFFFFFF - 0 -1 0 0 1 0\n",
+       "manifest.txt:3: number out of range: 0x1FFFFFFFF"},
+      {"group G 1\nentry B.bin data.bin\nparticles P.pts\nemitter E 1 0 0 B.bin 0 -1 0 0 1 0\n",
+       "manifest.txt:3: B.bin is not in a group of type key 22"},
+      {"group G 1\nparticles P.pts\nemitter E 1 0 0 T.tex 0 -1 0 0 1 0\n",
+       "manifest.txt:2: no entry named T.tex"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.manifest);
@@ -566,6 +588,55 @@ TEST(ResourceTools, ASoundTableNamingAnAbsentEntryIsRefused) {
   ToolRun pack = Tool(scratch, "resource-pack", {(scratch.path() / "manifest.txt").string(), (scratch.path() / "out").string()});
   EXPECT_EQ(pack.status, 1);
   EXPECT_NE(pack.err.find("manifest.txt:4: no entry named Snd_Nope.ogg"), std::string::npos) << pack.err;
+}
+
+using PackedParticles = GraphDeviceTest;
+
+// An effect's lines: curves, emitters with their textures and tracks, read back by the kernel.
+TEST_F(PackedParticles, ParticleLinesBecomeTheEffectTheKernelLoads) {
+  fixtures::ScratchDirectory scratch;
+  Spit(scratch.path() / "in" / "img" / "grid.tga", GridTga());
+  Spit(scratch.path() / "in" / "manifest.txt",
+       "group Effects 1 Sfx\n"
+       "particles SFX_Spark.pts\n"
+       "# curves first, then each emitter and its tracks\n"
+       "curve Fade 0 1 0.5 0.25 1 0\n"
+       "emitter Sparks 0 0xFF804020 0x00000000 T_Grid.tex 0 0 -2 0 3 0\n"
+       "track life 40 5\n"
+       "track spread 45 0\n"
+       "track start-alpha 0 0 Fade 1 0\n"
+       "emitter Smoke 1 0xFFFFFFFF 0xFFFFFFFF - 0 -1 0 0 1 0\n"
+       "group Textures 22\n"
+       "texture T_Grid.tex grid.tga - 1 1 1 0 0\n"
+       "group Images 1\n"
+       "entry grid.tga img/grid.tga\n");
+  OpenedPack pack(scratch);
+  CZR_ResourceServer resources(&pack.frame, nullptr, 1049);
+  pack.frame.m_pResourceServer = &resources;
+  CZR_ParticleSystem system(&pack.frame, pack.names.IdByName("SFX_Spark.pts"));
+  ASSERT_EQ(system.Emitters().size(), 2u);
+  ASSERT_EQ(system.Curves().size(), 1u);
+  EXPECT_EQ(system.Curves()[0].keys.size(), 3u);
+  const ParticleEmitter& sparks = system.Emitters()[0];
+  EXPECT_EQ(system.Descriptions()[0].name, "Sparks");
+  EXPECT_EQ(sparks.m_spatial, 0);
+  EXPECT_FLOAT_EQ(sparks.m_startColour.r, 128 / 255.0f);
+  EXPECT_FLOAT_EQ(sparks.m_startColour.b, 32 / 255.0f);
+  EXPECT_EQ(sparks.m_accelerationDirection, (CVector4{0, 0, -1, 0}));
+  EXPECT_EQ(sparks.m_upVector, (CVector4{0, 1, 0, 0}));
+  EXPECT_EQ(sparks.TrackValue(kTrackLife, false), 40.0f);
+  EXPECT_EQ(sparks.TrackValue(kTrackLife, true), 5.0f);
+  EXPECT_FLOAT_EQ(sparks.TrackValue(kTrackSpread, false), 0.78539816f);
+  const ParticleTrack& alpha = sparks.Track(kTrackStartAlpha);
+  EXPECT_EQ(alpha.curve, 0);
+  ASSERT_EQ(alpha.keys.size(), 3u);
+  EXPECT_EQ(alpha.keys[1].time, 20.0f);
+  EXPECT_EQ(alpha.keys[1].value, 0.25f);
+  TextureRecord* texture = resources.GetTexture(pack.names.IdByName("T_Grid.tex"));
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(sparks.m_pTexture, texture->FirstFrame());
+  EXPECT_EQ(system.Emitters()[1].m_pTexture, nullptr);
+  EXPECT_EQ(system.Emitters()[1].m_spatial, 1);
 }
 
 }  // namespace

@@ -1,14 +1,27 @@
 #include "platform/d3d8/buffers.h"
 
+#include <atomic>
 #include <utility>
 
 namespace d3d8 {
+
+namespace {
+
+uint64_t NextVersion() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+BufferBytes::BufferBytes(UINT length) : bytes_(length, 0), version_(NextVersion()) {}
 
 HRESULT BufferBytes::Lock(UINT offset, UINT size, BYTE** data) {
   if (!data || locked_ || offset > bytes_.size()) return D3DERR_INVALIDCALL;
   if (size == 0) size = Length() - offset;
   if (size > bytes_.size() - offset) return D3DERR_INVALIDCALL;
   locked_ = true;
+  version_ = NextVersion();
   *data = bytes_.data() + offset;
   return D3D_OK;
 }
@@ -16,6 +29,7 @@ HRESULT BufferBytes::Lock(UINT offset, UINT size, BYTE** data) {
 HRESULT BufferBytes::Unlock() {
   if (!locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
+  version_ = NextVersion();
   return D3D_OK;
 }
 

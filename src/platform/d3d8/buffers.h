@@ -13,15 +13,21 @@ namespace d3d8 {
 // The bytes of a buffer and the one lock it allows at a time.
 class BufferBytes {
  public:
-  explicit BufferBytes(UINT length) : bytes_(length, 0) {}
+  explicit BufferBytes(UINT length);
   HRESULT Lock(UINT offset, UINT size, BYTE** data);
   HRESULT Unlock();
   const uint8_t* Data() const { return bytes_.data(); }
   UINT Length() const { return static_cast<UINT>(bytes_.size()); }
+  bool Locked() const { return locked_; }
+  // Changes whenever the bytes may have changed (on every Lock and Unlock) and is never the
+  // same for two buffers, so what was read from the bytes under one version still holds
+  // while the version stays, whatever buffer later takes this one's address.
+  uint64_t Version() const { return version_; }
 
  private:
   std::vector<uint8_t> bytes_;
   bool locked_ = false;
+  uint64_t version_;
 };
 
 class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer8> {

@@ -41,6 +41,7 @@ Device::Device(HWND window, std::unique_ptr<Presenter> presenter)
     : link_(std::make_shared<DeviceLink>()), window_(window), presenter_(std::move(presenter)),
       gammaRamp_(IdentityRamp()) {
   link_->device = this;
+  win32::RetainWindow(window_);
   glGenFramebuffers(1, &framebuffer_);
   const GLubyte white[4] = {0xFF, 0xFF, 0xFF, 0xFF};
   glGenTextures(1, &whiteTexture_);
@@ -58,6 +59,7 @@ Device::~Device() {
   glDeleteTextures(1, &whiteTexture_);
   presenter_.reset();
   link_->device = nullptr;
+  win32::ReleaseWindow(window_);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -185,7 +187,7 @@ void Device::AttachRenderTarget(Surface* target, Surface* depth) {
   }
   viewport_ = {0, 0, target->Desc().Width, target->Desc().Height, 0.0f, 1.0f};
   rasterStale_ = true;
-  transformsStale_ = true;
+  staleTransforms_ |= kViewportPart;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -261,7 +263,7 @@ void Device::SetGammaRamp(DWORD flags, const D3DGAMMARAMP* ramp) {
   }
   gammaRamp_ = *ramp;
   presenter_->SetRamp(gammaRamp_);
-  stageStale_ = true;
+  textureStale_ = true;
 }
 
 void Device::GetGammaRamp(D3DGAMMARAMP* ramp) {
@@ -274,7 +276,7 @@ void Device::GetGammaRamp(D3DGAMMARAMP* ramp) {
 HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                               D3DPOOL pool, IDirect3DTexture8** texture) {
   const HRESULT result = Texture::Create(link_, width, height, levels, usage, format, pool, texture);
-  stageStale_ = true;
+  textureStale_ = true;
   return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/d3d8/buffers.h"
@@ -15,6 +16,7 @@
 #include "platform/d3d8/presenter.h"
 #include "platform/d3d8/ref_counted.h"
 #include "platform/d3d8/surface.h"
+#include "platform/d3d8/texture.h"
 #include "platform/d3d8/vertex_format.h"
 
 namespace d3d8 {
@@ -24,6 +26,12 @@ constexpr int kStageCount = 8;
 constexpr int kBlendMatrixCount = 4;
 constexpr int kRenderStateCount = 256;
 constexpr int kStageStateCount = 32;
+
+// The GL primitive of a draw and the vertices (or indices) it takes.
+struct PrimitiveShape {
+  GLenum mode;
+  UINT vertexCount;
+};
 
 class Device final : public RefCounted<IDirect3DDevice8> {
  public:
@@ -106,6 +114,32 @@ class Device final : public RefCounted<IDirect3DDevice8> {
     UINT available;
   };
 
+  // Where GL's client arrays point: vertices of `stride` bytes from `data` in format `fvf`.
+  // Null data when they point elsewhere (at positions prepared on the CPU) or are unknown.
+  struct ArraySource {
+    const uint8_t* data = nullptr;
+    UINT stride = 0;
+    DWORD fvf = 0;
+    bool operator==(const ArraySource&) const = default;
+  };
+
+  // The vertices an index range reaches (its largest index plus one), read under one
+  // version of the index buffer's bytes.
+  struct IndexScan {
+    uint64_t version = 0;
+    const uint16_t* first = nullptr;
+    UINT count = 0;
+    UINT used = 0;
+  };
+
+  // The parts of the transform state GL holds apart.
+  enum TransformPart : unsigned {
+    kViewportPart = 1,
+    kProjectionPart = 2,
+    kModelViewPart = 4,
+    kAllTransformParts = 7,
+  };
+
   Device(HWND window, std::unique_ptr<Presenter> presenter);
   ~Device() override;
 
@@ -124,6 +158,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   void MarkAllGlStateStale();
   void ApplyRasterStates();
   void ApplyStage0();
+  void ApplyStage0Texture();
+  void ApplyStage0Combiner();
   void ApplyLighting(bool lit, bool vertexColors);
   void ApplyLightPositions();
   void ApplyMaterial(bool vertexColors);
@@ -131,8 +167,10 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   bool StateIsDefaultOrActs(D3DRENDERSTATETYPE state, DWORD value) const;
 
   // device_draw.cpp
-  HRESULT Submit(D3DPRIMITIVETYPE type, UINT primitiveCount, const VertexSpan& vertices,
-                 const uint16_t* indices);
+  HRESULT Submit(const std::optional<PrimitiveShape>& shape, UINT primitiveCount,
+                 const VertexSpan& vertices, const uint16_t* indices, bool indicesInBuffer);
+  const VertexLayout* CurrentLayout();
+  UINT VerticesReached(const uint16_t* indices, UINT count, bool indicesInBuffer);
   void BindVertexArrays(const VertexLayout& layout, const VertexSpan& vertices, UINT used,
                         UINT blendWeights);
 
@@ -161,6 +199,7 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   std::array<bool, kLightCount> lightEnabled_ = {};
   std::array<DWORD, kRenderStateCount> renderStates_ = {};
   std::array<std::array<DWORD, kStageStateCount>, kStageCount> stageStates_ = {};
+  SamplerState stage0Sampler_;  // what stage 0's states ask for
   std::array<IDirect3DBaseTexture8*, kStageCount> textures_ = {};
   DWORD fvf_ = 0;
   VertexBuffer* stream0_ = nullptr;
@@ -170,12 +209,21 @@ class Device final : public RefCounted<IDirect3DDevice8> {
 
   // Which parts of the GL state no longer match the kept state.
   bool rasterStale_ = true;
-  bool stageStale_ = true;
+  bool textureStale_ = true;
+  bool combinerStale_ = true;
   bool materialStale_ = true;
   bool lightsStale_ = true;
-  bool transformsStale_ = true;
+  unsigned staleTransforms_ = kAllTransformParts;
   PositionKind loadedTransforms_ = PositionKind::Untransformed;
-  bool colorMaterialOn_ = false;
+  std::optional<bool> lightingOn_;
+  std::optional<bool> colorMaterialOn_;
+  ArraySource arrays_;
+
+  // The layout of a format (none for one the layer cannot draw), described when fvf_
+  // becomes that format.
+  std::optional<DWORD> layoutFvf_;
+  std::optional<VertexLayout> layout_;
+  IndexScan indexScan_;
 
   std::vector<float> scratchPositions_;
   std::vector<float> scratchNormals_;

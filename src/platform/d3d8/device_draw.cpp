@@ -10,11 +10,6 @@ namespace d3d8 {
 
 namespace {
 
-struct PrimitiveShape {
-  GLenum mode;
-  UINT vertexCount;
-};
-
 std::optional<PrimitiveShape> ShapeOf(D3DPRIMITIVETYPE type, UINT primitiveCount) {
   const uint64_t count = primitiveCount;
   uint64_t vertices = 0;
@@ -58,6 +53,7 @@ HRESULT Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UIN
     return D3DERR_INVALIDCALL;
   }
   auto* vertices = static_cast<VertexBuffer*>(buffer);
+  if (vertices == stream0_ && stride == stride0_) return D3D_OK;
   if (vertices) vertices->AddRef();
   if (stream0_) stream0_->Release();
   stream0_ = vertices;
@@ -75,6 +71,7 @@ HRESULT Device::GetStreamSource(UINT stream, IDirect3DVertexBuffer8** buffer, UI
 
 HRESULT Device::SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertex) {
   auto* indices = static_cast<IndexBuffer*>(buffer);
+  if (indices == indices_ && baseVertex == baseVertex_) return D3D_OK;
   if (indices) indices->AddRef();
   if (indices_) indices_->Release();
   indices_ = indices;
@@ -96,7 +93,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
   if (startVertex > available) return D3DERR_INVALIDCALL;
   const VertexSpan span = {stream0_->Bytes().Data() + static_cast<size_t>(startVertex) * stride0_,
                            stride0_, available - startVertex};
-  return Submit(type, primitiveCount, span, nullptr);
+  return Submit(ShapeOf(type, primitiveCount), primitiveCount, span, nullptr, false);
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT, UINT, UINT startIndex,
@@ -112,7 +109,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT, UINT, UINT sta
   const VertexSpan span = {stream0_->Bytes().Data() + static_cast<size_t>(baseVertex_) * stride0_,
                            stride0_, available - baseVertex_};
   const auto* indices = reinterpret_cast<const uint16_t*>(indices_->Bytes().Data()) + startIndex;
-  return Submit(type, primitiveCount, span, indices);
+  return Submit(shape, primitiveCount, span, indices, true);
 }
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices,
@@ -122,7 +119,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
   if (!vertices || stride == 0) return D3DERR_INVALIDCALL;
   const VertexSpan span = {static_cast<const uint8_t*>(vertices), stride,
                            shape ? shape->vertexCount : 0};
-  return Submit(type, primitiveCount, span, nullptr);
+  return Submit(shape, primitiveCount, span, nullptr, false);
 }
 
 HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount,
@@ -139,23 +136,24 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
     return D3DERR_INVALIDCALL;
   }
   const VertexSpan span = {static_cast<const uint8_t*>(vertices), stride, minIndex + vertexCount};
-  return Submit(type, primitiveCount, span, static_cast<const uint16_t*>(indices));
+  return Submit(ShapeOf(type, primitiveCount), primitiveCount, span,
+                static_cast<const uint16_t*>(indices), false);
 }
 
-HRESULT Device::Submit(D3DPRIMITIVETYPE type, UINT primitiveCount, const VertexSpan& vertices,
-                       const uint16_t* indices) {
-  const auto shape = ShapeOf(type, primitiveCount);
+HRESULT Device::Submit(const std::optional<PrimitiveShape>& shape, UINT primitiveCount,
+                       const VertexSpan& vertices, const uint16_t* indices, bool indicesInBuffer) {
   if (!shape) return D3D_OK;
   if (primitiveCount == 0) return D3D_OK;
-  VertexLayout layout;
-  if (!DescribeVertexFormat(fvf_, &layout)) return D3D_OK;
+  const VertexLayout* current = CurrentLayout();
+  if (!current) return D3D_OK;
+  const VertexLayout& layout = *current;
   if (vertices.stride < layout.size) {
     ReportFailure("vertex stride is smaller than its format");
     return D3DERR_INVALIDCALL;
   }
   UINT used = shape->vertexCount;
   if (indices) {
-    used = *std::max_element(indices, indices + shape->vertexCount) + 1u;
+    used = VerticesReached(indices, shape->vertexCount, indicesInBuffer);
   }
   if (used > vertices.available) return D3DERR_INVALIDCALL;
 
@@ -179,11 +177,45 @@ HRESULT Device::Submit(D3DPRIMITIVETYPE type, UINT primitiveCount, const VertexS
   return D3D_OK;
 }
 
+// The layout of the current format, described when the format changes; null for a format
+// the layer cannot draw.
+const VertexLayout* Device::CurrentLayout() {
+  if (layoutFvf_ != fvf_) {
+    VertexLayout layout;
+    layout_ = DescribeVertexFormat(fvf_, &layout) ? std::optional<VertexLayout>(layout) : std::nullopt;
+    layoutFvf_ = fvf_;
+  }
+  return layout_ ? &*layout_ : nullptr;
+}
+
+// The vertices `count` indices reach: the largest index plus one. A range of the index
+// buffer is scanned once per version of its bytes; while the buffer is locked its bytes
+// may change under the scan, so they are scanned on every draw.
+UINT Device::VerticesReached(const uint16_t* indices, UINT count, bool indicesInBuffer) {
+  const bool cacheable = indicesInBuffer && !indices_->Bytes().Locked();
+  const uint64_t version = cacheable ? indices_->Bytes().Version() : 0;
+  if (cacheable && indexScan_.version == version && indexScan_.first == indices &&
+      indexScan_.count == count) {
+    return indexScan_.used;
+  }
+  const UINT used = *std::max_element(indices, indices + count) + 1u;
+  if (cacheable) indexScan_ = {version, indices, count, used};
+  return used;
+}
+
 // Points GL's client arrays at the vertices; blended and pre-transformed positions (and
 // blended normals) are first computed into scratch arrays for the `used` vertices.
+// Current values stand in for absent arrays; after a draw with an array GL leaves its
+// current value undefined, so they are set again whenever the arrays are.
 void Device::BindVertexArrays(const VertexLayout& layout, const VertexSpan& vertices, UINT used,
                               UINT blendWeights) {
   const uint8_t* data = vertices.data;
+  // GL reads client arrays when it draws, so arrays left pointing at the same bytes in the
+  // same format need nothing; positions prepared on the CPU are pointed at every draw.
+  const bool preparedPositions = layout.position == PositionKind::Transformed || blendWeights > 0;
+  const ArraySource source = {data, vertices.stride, fvf_};
+  if (!preparedPositions && arrays_ == source) return;
+  arrays_ = preparedPositions ? ArraySource{} : source;
   const GLsizei stride = static_cast<GLsizei>(vertices.stride);
   const bool hasNormals = layout.normalOffset >= 0;
   glEnableClientState(GL_VERTEX_ARRAY);

@@ -1,6 +1,7 @@
 // The device's transforms, material, lights, render states and texture stages: kept as
 // set, and turned into GL state by the Apply functions when a draw needs them.
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "platform/d3d8/device.h"
@@ -58,6 +59,71 @@ std::array<DWORD, kRenderStateCount> DefaultRenderStates(bool withDepth) {
   states[D3DRS_COLORWRITEENABLE] = 0xF;
   states[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
   return states;
+}
+
+const std::array<DWORD, kRenderStateCount>& DefaultsOf(bool withDepth) {
+  static const std::array<DWORD, kRenderStateCount> withDepthStates = DefaultRenderStates(true);
+  static const std::array<DWORD, kRenderStateCount> withoutDepthStates = DefaultRenderStates(false);
+  return withDepth ? withDepthStates : withoutDepthStates;
+}
+
+bool Acts(D3DRENDERSTATETYPE state) {
+  static const std::array<bool, kRenderStateCount> acting = [] {
+    std::array<bool, kRenderStateCount> table = {};
+    for (D3DRENDERSTATETYPE acts : kActingStates) table[acts] = true;
+    return table;
+  }();
+  return acting[state];
+}
+
+// The parts of the GL state a render state feeds. Lighting itself is looked at on every
+// draw; a state in no group is read by no part.
+enum StateGroup : unsigned {
+  kRasterGroup = 1,
+  kLightsGroup = 2,
+  kMaterialGroup = 4,
+  kCombinerGroup = 8,
+  kTransformGroup = 16,
+};
+
+unsigned GroupsOf(DWORD state) {
+  switch (state) {
+    case D3DRS_ZENABLE:
+    case D3DRS_FILLMODE:
+    case D3DRS_SHADEMODE:
+    case D3DRS_ZWRITEENABLE:
+    case D3DRS_ALPHATESTENABLE:
+    case D3DRS_SRCBLEND:
+    case D3DRS_DESTBLEND:
+    case D3DRS_CULLMODE:
+    case D3DRS_ZFUNC:
+    case D3DRS_ALPHAREF:
+    case D3DRS_ALPHAFUNC:
+    case D3DRS_ALPHABLENDENABLE:
+    case D3DRS_NORMALIZENORMALS:
+    case D3DRS_COLORWRITEENABLE:
+    case D3DRS_BLENDOP:
+      return kRasterGroup;
+    case D3DRS_AMBIENT:
+    case D3DRS_LOCALVIEWER:
+      return kLightsGroup;
+    case D3DRS_SPECULARENABLE:
+    case D3DRS_COLORVERTEX:
+    case kDiffuseMaterialSource:
+      return kMaterialGroup;
+    case D3DRS_TEXTUREFACTOR:
+      return kCombinerGroup;
+    case D3DRS_VERTEXBLEND:
+      return kTransformGroup;
+    default:
+      return 0;
+  }
+}
+
+// Stage states that set how the stage's texture is sampled; the others set its combiner.
+bool IsSamplerState(DWORD type) {
+  return type == D3DTSS_MAGFILTER || type == D3DTSS_MINFILTER || type == D3DTSS_MIPFILTER ||
+         type == D3DTSS_ADDRESSU || type == D3DTSS_ADDRESSV;
 }
 
 std::array<DWORD, kStageStateCount> DefaultStageStates(DWORD stage) {
@@ -239,6 +305,14 @@ GLint AddressMode(DWORD address) {
   }
 }
 
+// The GL filters and address modes a stage's states ask for.
+SamplerState SamplingOf(const std::array<DWORD, kStageStateCount>& ts) {
+  const DWORD mag = ts[D3DTSS_MAGFILTER];
+  return {mag == D3DTEXF_LINEAR || mag == D3DTEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST,
+          MinificationFilter(ts[D3DTSS_MINFILTER], ts[D3DTSS_MIPFILTER]), AddressMode(ts[D3DTSS_ADDRESSU]),
+          AddressMode(ts[D3DTSS_ADDRESSV])};
+}
+
 D3DMATRIX* TransformSlot(D3DTRANSFORMSTATETYPE state, D3DMATRIX& view, D3DMATRIX& projection,
                          std::array<D3DMATRIX, kBlendMatrixCount>& world) {
   if (state == D3DTS_VIEW) return &view;
@@ -261,14 +335,20 @@ void Device::ResetStateToDefaults() {
   lightEnabled_ = {};
   renderStates_ = DefaultRenderStates(autoDepth_ != nullptr);
   for (DWORD stage = 0; stage < kStageCount; ++stage) stageStates_[stage] = DefaultStageStates(stage);
+  stage0Sampler_ = SamplingOf(stageStates_[0]);
   fvf_ = 0;
   stride0_ = 0;
   baseVertex_ = 0;
   MarkAllGlStateStale();
 }
 
+// After GL state was changed behind the device's back (Present's pass, a reset).
 void Device::MarkAllGlStateStale() {
-  rasterStale_ = stageStale_ = materialStale_ = lightsStale_ = transformsStale_ = true;
+  rasterStale_ = textureStale_ = combinerStale_ = materialStale_ = lightsStale_ = true;
+  staleTransforms_ = kAllTransformParts;
+  lightingOn_.reset();
+  colorMaterialOn_.reset();
+  arrays_ = {};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -278,8 +358,11 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
   D3DMATRIX* slot = TransformSlot(state, view_, projection_, world_);
   if (!matrix) return D3DERR_INVALIDCALL;
   if (!slot) return D3D_OK;
+  if (std::memcmp(slot, matrix, sizeof *matrix) == 0) return D3D_OK;
   *slot = *matrix;
-  transformsStale_ = true;
+  // Blend matrices past the first are read on every blended draw.
+  if (state == D3DTS_VIEW || state == D3DTS_WORLD) staleTransforms_ |= kModelViewPart;
+  if (state == D3DTS_PROJECTION) staleTransforms_ |= kProjectionPart;
   if (state == D3DTS_VIEW) lightsStale_ = true;
   return D3D_OK;
 }
@@ -306,7 +389,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
     return D3DERR_INVALIDCALL;
   }
   viewport_ = *viewport;
-  transformsStale_ = true;
+  staleTransforms_ |= kViewportPart;
   return D3D_OK;
 }
 
@@ -318,6 +401,7 @@ HRESULT Device::GetViewport(D3DVIEWPORT8* viewport) {
 
 HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
   if (!material) return D3DERR_INVALIDCALL;
+  if (std::memcmp(&material_, material, sizeof *material) == 0) return D3D_OK;
   material_ = *material;
   materialStale_ = true;
   return D3D_OK;
@@ -357,10 +441,7 @@ HRESULT Device::GetLightEnable(DWORD index, BOOL* enable) {
 }
 
 bool Device::StateIsDefaultOrActs(D3DRENDERSTATETYPE state, DWORD value) const {
-  if (std::find(std::begin(kActingStates), std::end(kActingStates), state) != std::end(kActingStates)) {
-    return true;
-  }
-  return value == DefaultRenderStates(autoDepth_ != nullptr)[state];
+  return Acts(state) || value == DefaultsOf(autoDepth_ != nullptr)[state];
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
@@ -371,11 +452,12 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   if (!StateIsDefaultOrActs(state, value)) ReportUnsupported("render state", state);
   if (renderStates_[state] == value) return D3D_OK;
   renderStates_[state] = value;
-  rasterStale_ = true;
-  materialStale_ = true;
-  lightsStale_ = true;
-  if (state == D3DRS_TEXTUREFACTOR) stageStale_ = true;
-  if (state == D3DRS_VERTEXBLEND) transformsStale_ = true;
+  const unsigned groups = GroupsOf(state);
+  if (groups & kRasterGroup) rasterStale_ = true;
+  if (groups & kLightsGroup) lightsStale_ = true;
+  if (groups & kMaterialGroup) materialStale_ = true;
+  if (groups & kCombinerGroup) combinerStale_ = true;
+  if (groups & kTransformGroup) staleTransforms_ |= kModelViewPart;
   return D3D_OK;
 }
 
@@ -391,7 +473,7 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
   if (texture) texture->AddRef();
   if (textures_[stage]) textures_[stage]->Release();
   textures_[stage] = texture;
-  if (stage == 0) stageStale_ = true;
+  if (stage == 0) textureStale_ = true;
   return D3D_OK;
 }
 
@@ -410,8 +492,15 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
   if (stage > 0 && type == D3DTSS_COLOROP && value != D3DTOP_DISABLE) {
     ReportUnsupported("texture stage beyond the first", stage);
   }
+  if (stageStates_[stage][type] == value) return D3D_OK;
   stageStates_[stage][type] = value;
-  if (stage == 0) stageStale_ = true;
+  if (stage != 0) return D3D_OK;
+  if (IsSamplerState(type)) {
+    stage0Sampler_ = SamplingOf(stageStates_[0]);
+    textureStale_ = true;
+  } else {
+    combinerStale_ = true;
+  }
   return D3D_OK;
 }
 
@@ -486,22 +575,37 @@ void Device::ApplyRasterStates() {
 }
 
 void Device::ApplyStage0() {
-  if (!stageStale_) return;
-  stageStale_ = false;
+  if (combinerStale_) ApplyStage0Combiner();
+  if (textureStale_) ApplyStage0Texture();
+}
+
+// Binds stage 0's texture (a white texel when there is none) and gives GL the filters and
+// address modes that differ from what the texture already has.
+void Device::ApplyStage0Texture() {
+  textureStale_ = false;
+  Texture* texture = TextureOf(textures_[0]);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture->GlName() : whiteTexture_);
+  if (!texture) return;
+  const SamplerState& wanted = stage0Sampler_;
+  SamplerState& applied = texture->AppliedSampler();
+  const auto apply = [](GLenum name, GLint value, GLint& current) {
+    if (current == value) return;
+    glTexParameteri(GL_TEXTURE_2D, name, value);
+    current = value;
+  };
+  apply(GL_TEXTURE_MAG_FILTER, wanted.magFilter, applied.magFilter);
+  apply(GL_TEXTURE_MIN_FILTER, wanted.minFilter, applied.minFilter);
+  apply(GL_TEXTURE_WRAP_S, wanted.wrapS, applied.wrapS);
+  apply(GL_TEXTURE_WRAP_T, wanted.wrapT, applied.wrapT);
+}
+
+// Unit 0's combiner; the unit is made active and texturing enabled here, the combiner
+// being stale whenever anything else may have touched them.
+void Device::ApplyStage0Combiner() {
+  combinerStale_ = false;
   const auto& ts = stageStates_[0];
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_TEXTURE_2D);
-  const GLuint texture = GlTextureOf(textures_[0]);
-  glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
-  if (texture) {
-    const DWORD mag = ts[D3DTSS_MAGFILTER];
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                    mag == D3DTEXF_LINEAR || mag == D3DTEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    MinificationFilter(ts[D3DTSS_MINFILTER], ts[D3DTSS_MIPFILTER]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(ts[D3DTSS_ADDRESSU]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(ts[D3DTSS_ADDRESSV]));
-  }
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
   const DWORD factor = renderStates_[D3DRS_TEXTUREFACTOR];
   const GLfloat constant[4] = {((factor >> 16) & 0xFF) / 255.0f, ((factor >> 8) & 0xFF) / 255.0f,
@@ -515,12 +619,15 @@ void Device::ApplyStage0() {
 
 void Device::ApplyLighting(bool lit, bool vertexColors) {
   if (!lit) {
+    if (lightingOn_ == false) return;
+    lightingOn_ = false;
     glDisable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
     colorMaterialOn_ = false;
     return;
   }
-  glEnable(GL_LIGHTING);
+  if (lightingOn_ != true) glEnable(GL_LIGHTING);
+  lightingOn_ = true;
   ApplyLightPositions();
   ApplyMaterial(vertexColors);
 }
@@ -530,7 +637,7 @@ void Device::ApplyLighting(bool lit, bool vertexColors) {
 void Device::ApplyLightPositions() {
   if (!lightsStale_) return;
   lightsStale_ = false;
-  transformsStale_ = true;
+  staleTransforms_ |= kModelViewPart;
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(&view_.m[0][0]);
   const DWORD ambient = renderStates_[D3DRS_AMBIENT];
@@ -571,16 +678,18 @@ void Device::ApplyLightPositions() {
 void Device::ApplyMaterial(bool vertexColors) {
   const bool tracksVertexColor = vertexColors && renderStates_[D3DRS_COLORVERTEX] &&
                                  renderStates_[kDiffuseMaterialSource] == kMaterialSourceColor1;
-  if (!materialStale_ && tracksVertexColor == colorMaterialOn_) return;
+  if (!materialStale_ && colorMaterialOn_ == tracksVertexColor) return;
   materialStale_ = false;
-  if (tracksVertexColor) {
-    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-  } else {
-    glDisable(GL_COLOR_MATERIAL);
-    SetMaterialColor(GL_DIFFUSE, material_.Diffuse);
+  if (colorMaterialOn_ != tracksVertexColor) {
+    if (tracksVertexColor) {
+      glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+      glEnable(GL_COLOR_MATERIAL);
+    } else {
+      glDisable(GL_COLOR_MATERIAL);
+    }
+    colorMaterialOn_ = tracksVertexColor;
   }
-  colorMaterialOn_ = tracksVertexColor;
+  if (!tracksVertexColor) SetMaterialColor(GL_DIFFUSE, material_.Diffuse);
   SetMaterialColor(GL_AMBIENT, material_.Ambient);
   SetMaterialColor(GL_EMISSION, material_.Emissive);
   const D3DCOLORVALUE noSpecular = {0, 0, 0, 0};
@@ -588,9 +697,13 @@ void Device::ApplyMaterial(bool vertexColors) {
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material_.Power, 0.0f, 128.0f));
 }
 
+// The viewport and depth range, the projection and the modelview matrix, each loaded when
+// it changed; a change of position kind loads all three.
 void Device::ApplyTransforms(PositionKind position) {
-  if (!transformsStale_ && loadedTransforms_ == position) return;
-  transformsStale_ = false;
+  if (loadedTransforms_ != position) staleTransforms_ = kAllTransformParts;
+  if (staleTransforms_ == 0) return;
+  const unsigned stale = staleTransforms_;
+  staleTransforms_ = 0;
   loadedTransforms_ = position;
   if (position == PositionKind::Transformed) {
     glViewport(0, 0, target_->Desc().Width, target_->Desc().Height);
@@ -601,14 +714,21 @@ void Device::ApplyTransforms(PositionKind position) {
     glLoadIdentity();
     return;
   }
-  glViewport(viewport_.X, viewport_.Y, viewport_.Width, viewport_.Height);
-  glDepthRange(viewport_.MinZ, viewport_.MaxZ);
-  const D3DMATRIX projection = Multiply(projection_, kToGlClip);
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(&projection.m[0][0]);
-  const D3DMATRIX modelView = position == PositionKind::Blended ? view_ : Multiply(world_[0], view_);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf(&modelView.m[0][0]);
+  if (stale & kViewportPart) {
+    glViewport(viewport_.X, viewport_.Y, viewport_.Width, viewport_.Height);
+    glDepthRange(viewport_.MinZ, viewport_.MaxZ);
+  }
+  if (stale & kProjectionPart) {
+    const D3DMATRIX projection = Multiply(projection_, kToGlClip);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(&projection.m[0][0]);
+    glMatrixMode(GL_MODELVIEW);
+  }
+  if (stale & kModelViewPart) {
+    const D3DMATRIX modelView = position == PositionKind::Blended ? view_ : Multiply(world_[0], view_);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(&modelView.m[0][0]);
+  }
 }
 
 }  // namespace d3d8

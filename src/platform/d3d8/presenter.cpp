@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/d3d8/diagnostics.h"
 
@@ -90,20 +91,25 @@ std::unique_ptr<Presenter> Presenter::Create() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
-  std::unique_ptr<Presenter> presenter(new Presenter(program, ramp));
+  GLuint readFramebuffer = 0;
+  glGenFramebuffers(1, &readFramebuffer);
+  std::unique_ptr<Presenter> presenter(new Presenter(program, ramp, readFramebuffer));
   presenter->SetRamp(IdentityRamp());
   return presenter;
 }
 
-Presenter::Presenter(GLuint program, GLuint rampTexture)
-    : program_(program), rampTexture_(rampTexture) {}
+Presenter::Presenter(GLuint program, GLuint rampTexture, GLuint readFramebuffer)
+    : program_(program), rampTexture_(rampTexture), readFramebuffer_(readFramebuffer) {}
 
 Presenter::~Presenter() {
+  glDeleteFramebuffers(1, &readFramebuffer_);
   glDeleteTextures(1, &rampTexture_);
   glDeleteProgram(program_);
 }
 
 void Presenter::SetRamp(const D3DGAMMARAMP& ramp) {
+  const D3DGAMMARAMP identity = IdentityRamp();
+  identityRamp_ = std::memcmp(&ramp, &identity, sizeof ramp) == 0;
   WORD texels[256 * 3];
   for (int i = 0; i < 256; ++i) {
     texels[i * 3] = ramp.red[i];
@@ -122,16 +128,19 @@ void Presenter::Present(GLuint image, UINT width, UINT height, int drawableWidth
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glViewport(0, 0, drawableWidth, drawableHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
   const float scale = std::min(static_cast<float>(drawableWidth) / width,
                                static_cast<float>(drawableHeight) / height);
   const int shownWidth = static_cast<int>(width * scale + 0.5f);
   const int shownHeight = static_cast<int>(height * scale + 0.5f);
-  glViewport((drawableWidth - shownWidth) / 2, (drawableHeight - shownHeight) / 2, shownWidth,
-             shownHeight);
-  DrawImage(image, false, shownWidth != static_cast<int>(width));
+  // Black bars where the image leaves the drawable uncovered.
+  if (shownWidth != drawableWidth || shownHeight != drawableHeight) {
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  PutImage(image, width, height,
+           {(drawableWidth - shownWidth) / 2, (drawableHeight - shownHeight) / 2, shownWidth,
+            shownHeight, false});
 }
 
 std::vector<D3DCOLOR> Presenter::Render(GLuint image, UINT width, UINT height) {
@@ -145,8 +154,8 @@ std::vector<D3DCOLOR> Presenter::Render(GLuint image, UINT width, UINT height) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glViewport(0, 0, width, height);
-  DrawImage(image, true, false);
+  PutImage(image, width, height,
+           {0, 0, static_cast<int>(width), static_cast<int>(height), true});
   std::vector<D3DCOLOR> pixels(static_cast<size_t>(width) * height);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
@@ -154,6 +163,43 @@ std::vector<D3DCOLOR> Presenter::Render(GLuint image, UINT width, UINT height) {
   glDeleteFramebuffers(1, &framebuffer);
   glDeleteTextures(1, &target);
   return pixels;
+}
+
+// Into the framebuffer bound: a blit under the identity ramp, the shader pass otherwise;
+// either way the pixels come out opaque.
+void Presenter::PutImage(GLuint image, UINT width, UINT height, const Placement& placement) {
+  if (!identityRamp_) {
+    glViewport(placement.x, placement.y, placement.width, placement.height);
+    DrawImage(image, placement.topRowFirst, placement.width != static_cast<int>(width));
+    return;
+  }
+  BlitImage(image, width, height, placement);
+  // The back buffer's alpha is the game's, the shown image is opaque.
+  GLint alphaBits = 0;
+  glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+  if (alphaBits > 0) {
+    glViewport(placement.x, placement.y, placement.width, placement.height);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+}
+
+// The image copied by GL's framebuffer blit, rows turned over for the window; the image is
+// attached only for the blit, so that no deleted texture stays alive in the framebuffer.
+void Presenter::BlitImage(GLuint image, UINT width, UINT height, const Placement& placement) {
+  GLint drawFramebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image, 0);
+  const int top = placement.topRowFirst ? placement.y : placement.y + placement.height;
+  const int bottom = placement.topRowFirst ? placement.y + placement.height : placement.y;
+  const bool smooth = placement.width != static_cast<int>(width);
+  glBlitFramebuffer(0, 0, width, height, placement.x, top, placement.x + placement.width, bottom,
+                    GL_COLOR_BUFFER_BIT, smooth ? GL_LINEAR : GL_NEAREST);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
 }
 
 // A quad over the viewport; topRowFirst keeps the image's row 0 at GL's row 0 (another

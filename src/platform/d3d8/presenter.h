@@ -1,5 +1,6 @@
 // Puts the back buffer on the window: through the gamma ramp (a 256-entry lookup per
-// channel in a small shader), scaled to fit the drawable and letterboxed in black.
+// channel in a small shader), scaled to fit the drawable and letterboxed in black. Under
+// the identity ramp, which changes nothing, the image is blitted instead.
 #pragma once
 
 #include <memory>
@@ -24,11 +25,21 @@ class Presenter {
   std::vector<D3DCOLOR> Render(GLuint image, UINT width, UINT height);
 
  private:
-  Presenter(GLuint program, GLuint rampTexture);
+  // Where the image goes in the framebuffer bound for drawing.
+  struct Placement {
+    int x, y, width, height;
+    bool topRowFirst;
+  };
+
+  Presenter(GLuint program, GLuint rampTexture, GLuint readFramebuffer);
+  void PutImage(GLuint image, UINT width, UINT height, const Placement& placement);
   void DrawImage(GLuint image, bool topRowFirst, bool smooth);
+  void BlitImage(GLuint image, UINT width, UINT height, const Placement& placement);
 
   GLuint program_;
   GLuint rampTexture_;
+  GLuint readFramebuffer_;
+  bool identityRamp_ = true;
 };
 
 // The ramp that leaves every value as it is: entry i is i * 257.

@@ -13,6 +13,14 @@
 
 namespace d3d8 {
 
+// A texture's filters and address modes as GL holds them; -1 where GL's value is not known.
+struct SamplerState {
+  GLint magFilter = -1;
+  GLint minFilter = -1;
+  GLint wrapS = -1;
+  GLint wrapT = -1;
+};
+
 class Texture final : public RefCounted<IDirect3DTexture8> {
  public:
   // Checks the arguments as the platform does; D3DERR_INVALIDCALL for what it refuses.
@@ -28,6 +36,9 @@ class Texture final : public RefCounted<IDirect3DTexture8> {
   HRESULT UnlockRect(UINT level) override;
 
   GLuint GlName() const { return glName_; }
+  // What the device last gave GL for this texture; only the device sets this texture's
+  // sampling parameters.
+  SamplerState& AppliedSampler() { return appliedSampler_; }
 
  private:
   Texture(SharedDeviceLink link, UINT width, UINT height, UINT levels, DWORD usage,
@@ -36,10 +47,13 @@ class Texture final : public RefCounted<IDirect3DTexture8> {
 
   SharedDeviceLink link_;
   GLuint glName_ = 0;
+  SamplerState appliedSampler_;
   std::vector<std::unique_ptr<Surface>> levels_;
 };
 
 // The GL texture behind a texture of this layer.
 GLuint GlTextureOf(IDirect3DBaseTexture8* texture);
+// The texture of this layer behind the interface; null for null.
+inline Texture* TextureOf(IDirect3DBaseTexture8* texture) { return static_cast<Texture*>(texture); }
 
 }  // namespace d3d8

@@ -1,4 +1,5 @@
 #include <clocale>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/win32/version.h"
@@ -24,6 +25,21 @@ std::string FormatNow(const char* format) {
 std::string LocalDateText() { return FormatNow("%x"); }
 
 std::string LocalTimeText(bool withSeconds) { return FormatNow(withSeconds ? "%X" : "%H:%M"); }
+
+LANGID SystemLanguageId() {
+  const char* locale = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    locale = std::getenv(variable);
+    if (locale && *locale) break;
+  }
+  const std::string name = locale ? locale : "";
+  if (name.rfind("ru", 0) == 0) return 0x0419;
+  if (name.empty() || name == "C" || name.rfind("C.", 0) == 0 || name == "POSIX" ||
+      name.rfind("en", 0) == 0) {
+    return 0x0409;
+  }
+  return 0;
+}
 
 FileVersion ProgramFileVersion() {
   return {kFileVersion[0], kFileVersion[1], kFileVersion[2], kFileVersion[3]};

@@ -43,11 +43,13 @@ std::string ProgramDirectory() {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-std::string ProgramBaseName() {
-  std::string path = ExecutablePath();
-  std::string name = path.substr(path.rfind('/') + 1);
-  size_t dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+std::string ProgramBaseName() { return BaseNameWithoutExtension(ExecutablePath()); }
+
+std::string BaseNameWithoutExtension(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
 }
 
 std::string ResolvePath(std::string_view gamePath) {

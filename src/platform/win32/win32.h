@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/win32/types.h"
+#include "platform/win32/user.h"
 
 // Multimedia timer. Milliseconds of a monotonic clock, wrapping at 2^32 like winmm's.
 DWORD timeGetTime();
@@ -14,6 +15,30 @@ constexpr UINT TIMERR_NOERROR = 0;
 // The timer period requests every timer object holds; counted, nothing else changes.
 UINT timeBeginPeriod(UINT periodMs);
 UINT timeEndPeriod(UINT periodMs);
+
+// The calling thread's last error, set by the calls below that say so.
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// A named mutex, kept as an flock lock on the file "<name>.lock" beside the program (slashes
+// in the name become underscores). Only telling whether another process holds the name is
+// supported: when one does, the handle is still returned and the last error is
+// ERROR_ALREADY_EXISTS, else ERROR_SUCCESS. Null, with ERROR_ACCESS_DENIED, when the lock
+// file cannot be opened. Never owned, never waited on; the lock goes with the handle.
+namespace win32 {
+struct KernelObject;
+}
+using HANDLE = win32::KernelObject*;
+HANDLE CreateMutexA(void* attributes, BOOL initialOwner, const char* name);
+// FALSE, with ERROR_INVALID_HANDLE, for null.
+BOOL CloseHandle(HANDLE handle);
+
+using LANGID = WORD;
 
 namespace win32 {
 
@@ -26,12 +51,24 @@ int OutstandingTimerPeriods();
 // without extension, read from /proc/self/exe.
 std::string ProgramDirectory();
 std::string ProgramBaseName();
+// The last component of a path less its extension, when it has one: "dir/Game.exe" gives
+// "Game", "dir.v2/VaskDrift" and ".hidden" stay whole.
+std::string BaseNameWithoutExtension(std::string_view path);
 
 // Turns a path composed the game's way (backslashes, any letter case) into a path of
 // this file system: backslashes become slashes, and each component is matched against
 // the folder's entries ignoring ASCII case. Components that match nothing are kept as
 // given, so a path to a file still to be created resolves too.
 std::string ResolvePath(std::string_view gamePath);
+
+// Texts between the game's code page 1251 and UTF-8. Characters 1251 lacks are dropped;
+// its one undefined byte, 0x98, and malformed UTF-8 become U+FFFD and nothing.
+std::string Cp1251ToUtf8(std::string_view text);
+std::string Utf8ToCp1251(std::string_view text);
+
+// The language of the user's locale (LC_ALL, else LC_MESSAGES, else LANG) as a Windows
+// language id: 0x0419 for Russian, 0x0409 for English and the C locale, 0 for any other.
+LANGID SystemLanguageId();
 
 // The current local date in the locale's short form, and the local time with or
 // without seconds.

@@ -2,19 +2,20 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "platform/win32/window_object.h"
+
 namespace win32 {
 
-struct Window {
-  SDL_Window* sdl = nullptr;
-  SDL_GLContext context = nullptr;
-  int windowedWidth = 0;
-  int windowedHeight = 0;
-};
-
 namespace {
+
+std::vector<Window*>& Registry() {
+  static std::vector<Window*> windows;
+  return windows;
+}
 
 void ReportSdlFailure(const char* what) {
   std::fprintf(stderr, "WINDOW: %s failed: %s\n", what, SDL_GetError());
@@ -48,36 +49,79 @@ void RestoreWindowedGeometry(const Window& window) {
   SDL_SetWindowPosition(window.sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
-}  // namespace
-
-HWND CreateGameWindow(std::string_view titleUtf8, int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
+// Once a window has opened, the video subsystem and the GL library stay loaded until the
+// process ends. Mesa leaves allocations behind that only its own modules point to; unloading
+// it with the last window would free nothing of ours and show those as leaks.
+bool KeepVideoStarted() {
+  static bool started = false;
+  if (started) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     ReportSdlFailure("video start");
-    return nullptr;
+    return false;
   }
+  if (SDL_GL_LoadLibrary(nullptr) != 0) ReportSdlFailure("GL library load");
+  started = true;
+  return true;
+}
+
+}  // namespace
+
+Window* OpenWindow(const char* titleUtf8, int x, int y, int width, int height, bool shown) {
+  if (width <= 0 || height <= 0 || !KeepVideoStarted()) return nullptr;
   RequestCompatibilityContext();
-  const std::string title(titleUtf8);
   auto* window = new Window;
   window->windowedWidth = width;
   window->windowedHeight = height;
-  window->sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 width, height, SDL_WINDOW_OPENGL);
+  const Uint32 flags = SDL_WINDOW_OPENGL | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+  window->sdl = SDL_CreateWindow(titleUtf8, x, y, width, height, flags);
   if (window->sdl) window->context = SDL_GL_CreateContext(window->sdl);
   if (!window->context) {
     ReportSdlFailure(window->sdl ? "GL context creation" : "window creation");
-    DestroyGameWindow(window);
+    window->live = false;
+    ReleaseWindow(window);
     return nullptr;
   }
+  Registry().push_back(window);
+  ApplyCursorCount();
   return window;
+}
+
+Window* LiveWindowOfSdlId(Uint32 id) {
+  for (Window* window : Registry()) {
+    if (SDL_GetWindowID(window->sdl) == id) return window;
+  }
+  return nullptr;
+}
+
+const std::vector<Window*>& LiveWindows() { return Registry(); }
+
+HWND CreateGameWindow(std::string_view titleUtf8, int width, int height) {
+  const std::string title(titleUtf8);
+  return OpenWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                    true);
 }
 
 void DestroyGameWindow(HWND window) {
   if (!window) return;
+  if (window->live) {
+    window->live = false;
+    std::erase(Registry(), window);
+    ForgetWindowInput(window);
+    ForgetWindowMessages(window);
+    SDL_HideWindow(window->sdl);
+  }
+  ReleaseWindow(window);
+}
+
+void RetainWindow(HWND window) {
+  if (window) ++window->references;
+}
+
+void ReleaseWindow(HWND window) {
+  if (!window || --window->references > 0) return;
   if (window->context) SDL_GL_DeleteContext(window->context);
   if (window->sdl) SDL_DestroyWindow(window->sdl);
   delete window;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SetWindowFullScreen(HWND window, bool fullScreen) {

@@ -24,8 +24,12 @@ namespace win32 {
 // Opens a window with a client area of width x height and an OpenGL 2.1 compatibility
 // context current on the calling thread. Null on failure, with the reason on stderr.
 HWND CreateGameWindow(std::string_view titleUtf8, int width, int height);
-// Closes the window and its context; null is ignored.
+// Lets go of the creator's hold, once: the window gets no more messages and closes with
+// its context once no device holds it any more. Null is ignored.
 void DestroyGameWindow(HWND window);
+// A device drawing into the window holds it from its creation to its release.
+void RetainWindow(HWND window);
+void ReleaseWindow(HWND window);
 
 // Windowed at the size given at creation, or full screen over the whole desktop.
 bool SetWindowFullScreen(HWND window, bool fullScreen);

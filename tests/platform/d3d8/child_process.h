@@ -48,7 +48,9 @@ class ChildProcess {
         posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
+    if (output_ >= 0) close(output_);
     output_ = pipeEnds[0];
+    buffered_.clear();
     if (!started) pid_ = -1;
     return started;
   }
@@ -85,6 +87,8 @@ class ChildProcess {
     return std::exchange(buffered_, {});
   }
 
+  bool Running() const { return pid_ > 0; }
+
   void Signal(int signal) {
     if (pid_ > 0) kill(pid_, signal);
   }
@@ -95,6 +99,21 @@ class ChildProcess {
     if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // As Wait, but nothing when the process is still running after the time.
+  std::optional<int> WaitFor(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      int status = 0;
+      const pid_t ended = pid_ > 0 ? waitpid(pid_, &status, WNOHANG) : -1;
+      if (ended == pid_ || ended < 0) {
+        pid_ = -1;
+        return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      usleep(20000);
+    }
   }
 
  private:

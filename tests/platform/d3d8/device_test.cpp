@@ -114,6 +114,12 @@ TEST_F(DeviceLifeTest, GammaRampInvertingTheChannelsInvertsThePresentedImage) {
   EXPECT_EQ(presented[599 * kWidth + 799], 0xFFDFBF7Fu);
   // The back buffer itself keeps its colours.
   EXPECT_EQ(BackBufferPixel(0, 0), 0xFF204080u);
+  // Back at the identity, whatever alpha the back buffer holds the image shows opaque.
+  D3DGAMMARAMP identity;
+  for (int i = 0; i < 256; ++i) identity.red[i] = identity.green[i] = identity.blue[i] = static_cast<WORD>(i * 257);
+  device_->SetGammaRamp(D3DSGR_CALIBRATE, &identity);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00204080, 1.0f, 0);
+  EXPECT_EQ(d3d8::ReadPresentedImage(device_)[599 * kWidth + 799], 0xFF204080u);
 }
 
 TEST_F(DeviceLifeTest, NullTextureUnbindsTheStage) {

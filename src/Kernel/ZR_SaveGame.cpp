@@ -1,0 +1,95 @@
+#include "Kernel/ZR_SaveGame.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <exception>
+
+#include "Kernel/ZR_Exeption.h"
+#include "Kernel/ZR_Log.h"
+#include "Kernel/ZR_SaveFile.h"
+#include "Kernel/ZR_SaveImage.h"
+
+namespace {
+
+// The block's player count is 16-bit.
+constexpr std::size_t kMaxStoredPlayers = 0xFFFF;
+
+// Logging allocates too; a failure to log is dropped, the destructor goes on.
+void LogFailure(const char* text) noexcept {
+  try {
+    if (!GlobalLog) return;
+    GlobalLog->Write("Save file not written: ");
+    GlobalLog->Write(text);
+    GlobalLog->Write("\n");
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+PlayerProfile* FindProfileByName(std::span<PlayerProfile* const> profiles, const char* name) {
+  if (!name || !*name) return nullptr;
+  PlayerProfile* found = nullptr;
+  for (PlayerProfile* profile : profiles) {
+    if (profile && strcasecmp(profile->name, name) == 0) found = profile;
+  }
+  return found;
+}
+
+PlayerProfile* ChooseCurrentPlayer(SaveBlock& block, std::span<PlayerProfile* const> profiles) {
+  if (!block.currentPlayer[0]) {
+    block.playerCount = 0;
+    return nullptr;
+  }
+  return FindProfileByName(profiles, block.currentPlayer);
+}
+
+std::vector<const PlayerProfile*> ProfilesInListOrder(std::span<const char* const> listNames,
+                                                      std::span<const PlayerProfile* const> profiles) {
+  std::vector<const PlayerProfile*> ordered;
+  std::vector<bool> placed(profiles.size(), false);
+  for (const char* name : listNames) {
+    for (std::size_t i = 0; i < profiles.size() && name; ++i) {
+      if (!placed[i] && profiles[i] && strcasecmp(profiles[i]->name, name) == 0) {
+        placed[i] = true;
+        ordered.push_back(profiles[i]);
+        break;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < profiles.size(); ++i) {
+    if (!placed[i] && profiles[i]) ordered.push_back(profiles[i]);
+  }
+  return ordered;
+}
+
+void SaveGameFile(const std::string& path, const SaveGameParts& parts) {
+  std::vector<const PlayerProfile*> ordered = ProfilesInListOrder(parts.listNames, parts.profiles);
+  if (ordered.size() > kMaxStoredPlayers) ordered.resize(kMaxStoredPlayers);
+  SaveBlock& block = parts.block;
+  block.playerCount = static_cast<std::uint16_t>(ordered.size());
+  if (parts.current) {
+    std::memset(block.currentPlayer, 0, sizeof block.currentPlayer);
+    std::strncpy(block.currentPlayer, parts.current->name, sizeof block.currentPlayer - 1);
+  }
+  block.version = 1.16f;
+  WriteSaveFile(path, EncodeSaveImage(block, ordered, parts.hallOfFame));
+}
+
+bool SaveGameFileAtTeardown(const std::string& path, const SaveGameParts& parts) noexcept {
+  try {
+    SaveGameFile(path, parts);
+    return true;
+  } catch (const CZR_Exeption& exception) {
+    try {
+      LogFailure(exception.GetText().c_str());
+    } catch (...) {
+    }
+  } catch (const std::exception& exception) {
+    LogFailure(exception.what());
+  } catch (...) {
+    LogFailure("unknown failure");
+  }
+  return false;
+}

@@ -1,0 +1,86 @@
+#include "ZR_Application.h"
+
+#include "Kernel/ZR_DisplayDevice.h"
+#include "Kernel/ZR_Exeption.h"
+#include "Kernel/ZR_Log.h"
+#include "ZR_GameMainFrame_Child.h"
+
+std::string GlobalExeName;
+CZR_Application* GlobalApplication = nullptr;
+
+namespace {
+
+constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr char kDriverUserMessage[] = "Unable to initialize DirectX drivers.";
+
+// What the crash handler does before the program ends: later messages and paints leave the
+// frame alone, and the run log gets the exception.
+void ReportCrash() {
+  GlobalCrashed = 1;
+  const std::string report = GlobalLastException.ReportText();
+  if (GlobalLog && !report.empty()) GlobalLog->Write(report + "\n");
+}
+
+}  // namespace
+
+void CZR_Application::Create() {
+  m_pFrame = new CZR_GameMainFrame_Child(this);
+  CZR_GameMainFrame& frame = *m_pFrame;
+  const std::int32_t* geometry = frame.m_WindowGeometry;
+  if (!frame.CreateAppWindow(GlobalExeName.c_str(), geometry[2], kWindowStyle, geometry[0],
+                             geometry[1], geometry[3])) {
+    ZR_THROW_FATAL("Can't create the window of aplication", kDriverUserMessage, true, false, false);
+  }
+  ShowWindow(frame.m_hWnd, SW_SHOWNORMAL);
+  ShowCursor(FALSE);
+  if (CreateDirect3D(&frame) != D3D_OK) {
+    ZR_THROW_FATAL("Can't Create Screen of aplication", kDriverUserMessage, false, true, false);
+  }
+  frame.SetupLights();
+  if (frame.m_bWindowed) {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+  } else {
+    SetCursorPos(400, 300);
+  }
+  m_hWnd = frame.m_hWnd;
+  frame.CreateServers();
+  frame.Start();
+  SetFocus(m_hWnd);
+}
+
+void CZR_Application::Destroy() {
+  delete m_pFrame;
+  m_pFrame = nullptr;
+  ReleaseDisplayObjects();
+  DestroyWindow(m_hWnd);
+  m_hWnd = nullptr;
+}
+
+void CZR_Application::Run() {
+  Create();
+  while (!m_bQuit) {
+    MSG message = {};
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!GetMessageA(&message, nullptr, 0, 0)) {
+        m_bQuit = 1;
+        break;
+      }
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    } else if (!m_bActive) {
+      WaitMessage();
+    }
+  }
+  Destroy();
+}
+
+bool RunApplication() {
+  GlobalApplication = new CZR_Application;
+  try {
+    GlobalApplication->Run();
+  } catch (...) {
+    ReportCrash();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,45 @@
+// The application object: it builds the game frame, its window and its device, and runs
+// the message loop whose idle passes drive the frames.
+#pragma once
+
+#include <string>
+
+#include "platform/win32/user.h"
+
+class CZR_GameMainFrame;
+
+// The executable's file name less its extension, kept by the entry point: the window class
+// and title, and the name of the instance guard "%s AllVersion".
+extern std::string GlobalExeName;
+
+class CZR_Application {
+ public:
+  CZR_Application() = default;
+  virtual ~CZR_Application() = default;
+  CZR_Application(const CZR_Application&) = delete;
+  CZR_Application& operator=(const CZR_Application&) = delete;
+
+  // Builds the game frame, its 800 x 600 window (shown, the cursor hidden) and its device
+  // with the lights, then the frame's servers and its start. A window or device that cannot
+  // be made throws CZR_FatalExeption.
+  virtual void Create();
+  // Deletes the frame, then releases the display objects and destroys the window.
+  virtual void Destroy();
+  // Create, then messages until the quit message, then Destroy. When no message is
+  // waiting and the application is inactive, it waits for the next one.
+  void Run();
+
+  HWND m_hWnd = nullptr;
+  CZR_GameMainFrame* m_pFrame = nullptr;
+  // 1 while the program is the active application; the frame's activation handlers set it.
+  BYTE m_bActive = 1;
+  BYTE m_bQuit = 0;
+};
+
+// The one application object, kept for the crash path.
+extern CZR_Application* GlobalApplication;
+
+// Creates the application object into GlobalApplication and runs it. False when an
+// exception ended it: GlobalCrashed is then set and the exception is in the run log, and
+// the application object is left as it was.
+bool RunApplication();

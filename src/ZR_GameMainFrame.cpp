@@ -1,0 +1,146 @@
+// The program's frame: its construction, its window and window procedure, and the teardown.
+#include "ZR_GameMainFrame.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Kernel/ZR_DisplayDevice.h"
+#include "Kernel/ZR_IOManager.h"
+#include "Kernel/ZR_Language.h"
+#include "Kernel/ZR_Log.h"
+#include "Kernel/ZR_Memory.h"
+#include "Kernel/ZR_NameServer.h"
+#include "Kernel/ZR_ProgramDirectory.h"
+#include "Kernel/ZR_ResourceServer.h"
+
+namespace {
+
+constexpr int kClientWidth = 800;
+constexpr int kClientHeight = 600;
+
+void Log(const std::string& text) {
+  if (GlobalLog) GlobalLog->Write(text);
+}
+
+template <class T>
+void DeleteLogged(T*& member, const char* name) {
+  delete member;
+  member = nullptr;
+  Log(std::string("DNULL(") + name + ")\n");
+}
+
+// A list of allocated texts that it owns.
+void DeleteTexts(CPtrArray<char>*& list) {
+  if (!list) return;
+  for (std::uint16_t i = 0; i < list->m_nCount; ++i) std::free(list->m_ppItems[i]);
+  delete list;
+  list = nullptr;
+}
+
+char* CopyText(const char* text) {
+  const std::size_t size = std::strlen(text) + 1;
+  return static_cast<char*>(std::memcpy(CheckedMalloc(size), text, size));
+}
+
+}  // namespace
+
+CZR_GameMainFrame::CZR_GameMainFrame(CZR_Application* application) : m_pApplication(application) {
+  V_EditBox = static_cast<char*>(std::memset(CheckedMalloc(512), 0, 512));
+  V_Container_ListBox = new CPtrArray<char>(10, 10);
+  for (TextArea& area : m_Texts) area.text = area.buffer;
+
+  GlobalLanguage = ChooseLanguage(GlobalProgramDir);
+
+  const int width = kClientWidth + 2 * GetSystemMetrics(SM_CXDLGFRAME);
+  const int height =
+      kClientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
+  m_WindowGeometry[0] = (GetSystemMetrics(SM_CXSCREEN) - width) >> 1;
+  m_WindowGeometry[1] = (GetSystemMetrics(SM_CYSCREEN) - height) >> 1;
+  m_WindowGeometry[2] = width;
+  m_WindowGeometry[3] = height;
+
+  GlobalFrame = this;
+
+  NumFramePrize = new CPtrArray<CZR_GameObject>(10, 10);
+  m_pDynamicTextures = new CPtrArray<DynamicTexture>(1, 10);
+  BallList = new CPtrArray<CZR_GameObject>(1, 10);
+  PriezeList = new CPtrArray<CZR_GameObject>(1, 10);
+  FlayEnemyList = new CPtrArray<CZR_GameObject>(1, 10);
+  BarierList = new CPtrArray<CZR_GameObject>(1, 10);
+  ListLastObShadow = new CPtrArray<CZR_GameObject>(1, 10);
+  m_pPlayerNames = new CPtrArray<char>(1, 10);
+}
+
+bool CZR_GameMainFrame::CreateAppWindow(const char* className, int width, DWORD style, int x, int y,
+                                        int height) {
+  m_WindowGeometry[0] = x;
+  m_WindowGeometry[1] = y;
+  m_WindowGeometry[2] = width;
+  m_WindowGeometry[3] = height;
+  std::free(m_pClassName);
+  m_pClassName = CopyText(className);
+  const WNDCLASSA windowClass = {CS_HREDRAW | CS_VREDRAW, FrameWindowProc, className};
+  if (!RegisterClassA(&windowClass)) {
+    Log("RegisterClass failed......\n");
+    return false;
+  }
+  m_hWnd = CreateWindowA(className, className, style, x, y, width, height);
+  if (!m_hWnd) {
+    Log("CreateWindow failed......\n");
+    return false;
+  }
+  m_bWindowCreated = 1;
+  SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  Log("window create success\n");
+  return true;
+}
+
+LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!GlobalTeardown) {
+    auto* frame = reinterpret_cast<CZR_GameMainFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (frame) {
+      if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU) return 0;
+      frame->OnWindowMessage(window, message, wParam, lParam);
+    }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void CZR_GameMainFrame::ReleaseLevel() {
+  Log("CZR_GameMainFrame Destructor\n");
+  DeleteTexts(V_Container_ListBox);
+  std::free(V_EditBox);
+  V_EditBox = nullptr;
+  m_pFade = nullptr;
+  GlobalTeardown = 1;
+
+  // Servers go first; what is deleted after them (the level, the cursor, the layers and
+  // their objects) must not reach a server from its destructor.
+  DeleteLogged(m_pNameServer, "m_pNameServer");
+  DeleteLogged(m_pIOManager, "m_pIOManager");
+  if (m_pDynamicTextures) {
+    while (m_pDynamicTextures->m_nCount > 0) {
+      RemoveDynamicTexture(this, m_pDynamicTextures->m_ppItems[m_pDynamicTextures->m_nCount - 1]);
+    }
+  }
+  DeleteLogged(m_pDynamicTextures, "m_pDynamicTextures");
+  DeleteLogged(m_pResourceServer, "m_pResourceServer");
+  DeleteLogged(BallList, "BallList");
+  DeleteLogged(PriezeList, "PriezeList");
+  DeleteLogged(FlayEnemyList, "FlayEnemyList");
+  DeleteLogged(BarierList, "BarierList");
+  DeleteLogged(NumFramePrize, "NumFramePrize");
+  DeleteLogged(ListLastObShadow, "ListLastObShadow");
+  DeleteTexts(m_pPlayerNames);
+
+  std::free(m_pClassName);
+  m_pClassName = nullptr;
+  if (GlobalResourceFile) std::fclose(GlobalResourceFile);
+  GlobalResourceFile = nullptr;
+  Log("SFREE(GlobalResourceFile);\n");
+  // The application releases the device and the sprite once the frame is gone.
+  m_pDevice = nullptr;
+  m_pSprite = nullptr;
+  Log("CZR_GameMainFrame EndDestructor\n");
+}

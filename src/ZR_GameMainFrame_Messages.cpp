@@ -1,0 +1,162 @@
+// The frame's window messages: their dispatch, the keyboard and mouse handlers, activation
+// and deactivation, and the pause toggle.
+#include <string>
+
+#include "Kernel/ZR_Log.h"
+#include "Kernel/ZR_Utilities.h"
+#include "ZR_Application.h"
+#include "ZR_GameMainFrame.h"
+
+namespace {
+
+enum MousePosition { kLast, kLeftPress, kRightPress, kLeftRelease, kRightRelease };
+
+void Log(const std::string& text) {
+  if (GlobalLog) GlobalLog->Write(text);
+}
+
+POINT PointOf(LPARAM lParam) {
+  return {LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam))};
+}
+
+void SetApplicationActive(CZR_Application* application, bool active) {
+  if (application) application->m_bActive = active ? 1 : 0;
+}
+
+}  // namespace
+
+void CZR_GameMainFrame::OnWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!m_bWindowCreated) return;
+  if (GetActiveWindow() == m_hWnd && GlobalDeactivated) OnActivate();
+  const POINT point = PointOf(lParam);
+  switch (message) {
+    case WM_DESTROY:
+      m_bWindowCreated = 0;
+      m_hWnd = nullptr;
+      PostQuitMessage(0);
+      return;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        OnDeactivate();
+      } else {
+        OnActivate();
+      }
+      return;
+    case WM_PAINT:
+      OnPaint();
+      return;
+    case WM_ACTIVATEAPP:
+      if (wParam == 0) {
+        OnDeactivate();
+      } else {
+        OnActivate();
+      }
+      return;
+    case WM_NCMOUSEMOVE:
+      if (m_bWindowed && !GlobalCursorShownOverFrame) {
+        GlobalCursorShownOverFrame = 1;
+        ShowCursor(TRUE);
+      }
+      return;
+    case WM_KEYDOWN:
+      m_nKeyExtended = static_cast<std::int32_t>(lParam & KF_EXTENDED_BIT);
+      OnKeyDown(static_cast<DWORD>(wParam), KeyModifierFlags(static_cast<std::uint32_t>(lParam)),
+                static_cast<DWORD>(m_nKeyExtended));
+      return;
+    case WM_KEYUP:
+      m_nLastKeyUp = static_cast<std::int32_t>(wParam);
+      m_nKeyExtended = static_cast<std::int32_t>(lParam & KF_EXTENDED_BIT);
+      return;
+    case WM_CHAR:
+      m_bCharReady = 1;
+      m_nChar = static_cast<BYTE>(wParam & 0xFF);
+      return;
+    case WM_MOUSEMOVE:
+      if (m_bWindowed && GlobalCursorShownOverFrame) {
+        GlobalCursorShownOverFrame = 0;
+        ShowCursor(FALSE);
+      }
+      OnMouseMove(MouseButtonFlags(static_cast<std::uint32_t>(wParam)), point.x, point.y);
+      return;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      OnMouseDown(static_cast<DWORD>(wParam), point.x, point.y);
+      return;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      OnMouseUp(static_cast<DWORD>(wParam), point.x, point.y);
+      return;
+    default:
+      return;
+  }
+}
+
+void CZR_GameMainFrame::OnKeyDown(DWORD virtualKey, DWORD, DWORD extended) {
+  const bool pauseKey =
+      (!extended && (virtualKey == VK_F1 || virtualKey == 'P')) || virtualKey == VK_PAUSE ||
+      virtualKey == VK_ESCAPE;
+  if (pauseKey) TogglePause();
+}
+
+void CZR_GameMainFrame::OnMouseMove(DWORD, int x, int y) { m_MousePositions[kLast] = {x, y}; }
+
+void CZR_GameMainFrame::OnMouseDown(DWORD flags, int x, int y) {
+  SetCapture(m_hWnd);
+  m_MousePositions[kLast] = {x, y};
+  m_nMouseFlags = static_cast<std::int32_t>(flags);
+  if (flags & MK_LBUTTON) m_MousePositions[kLeftPress] = {x, y};
+  if (flags & MK_RBUTTON) m_MousePositions[kRightPress] = {x, y};
+}
+
+void CZR_GameMainFrame::OnMouseUp(DWORD flags, int x, int y) {
+  ReleaseCapture();
+  m_nMouseFlags = static_cast<std::int32_t>(flags);
+  m_MousePositions[kLast] = {x, y};
+  if (!(flags & MK_LBUTTON)) m_MousePositions[kLeftRelease] = {x, y};
+  if (!(flags & MK_RBUTTON)) m_MousePositions[kRightRelease] = {x, y};
+}
+
+void CZR_GameMainFrame::OnActivate() {
+  Log("Activate\n");
+  if (GlobalCrashed) return;
+  GlobalDeactivated = 0;
+  if (GlobalCursorShownByDeactivation) {
+    GlobalCursorShownByDeactivation = 0;
+    ShowCursor(FALSE);
+  }
+  SetApplicationActive(m_pApplication, true);
+}
+
+void CZR_GameMainFrame::OnDeactivate() {
+  Log("Deactivate\n");
+  if (GlobalCrashed || GlobalDeactivated) return;
+  GlobalDeactivated = 1;
+  if (GlobalWindowHidden) {
+    ShowCursor(TRUE);
+    SetApplicationActive(m_pApplication, false);
+    GlobalCursorShownByDeactivation = 1;
+  }
+  const bool openMenu = !m_bPaused && m_nGameMode != 0 && !GlobalHelpOpen;
+  if (m_bWindowed) {
+    // The next rendered frame draws the menu before the frame pass completes the
+    // deactivation.
+    GlobalDeferredDeactivation = 1;
+    if (openMenu) m_bPaused = 1;
+    GlobalCursorShownByDeactivation = 1;
+  } else {
+    if (openMenu) m_bPaused = 1;
+    ShowCursor(TRUE);
+    SetApplicationActive(m_pApplication, false);
+    GlobalCursorShownByDeactivation = 1;
+  }
+}
+
+bool CZR_GameMainFrame::PauseToggleAllowed() const {
+  return !GlobalHelpPagesOpen && !GlobalOptionsOpen && !m_bResultShown && GlobalThumbnailTaken &&
+         m_nGameMode != 0 && !GlobalHelpOpen;
+}
+
+void CZR_GameMainFrame::TogglePause() {
+  if (!PauseToggleAllowed()) return;
+  m_bPaused = m_bPaused ? 0 : 1;
+}

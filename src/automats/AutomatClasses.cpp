@@ -1,0 +1,43 @@
+#include "automats/AutomatClasses.h"
+
+// A behaviour joins the game by naming its maker here, as
+//   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
+// once its class exists; a name without one leaves its objects without an automat.
+const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
+    {"Simple_Automat", nullptr},
+    {"Automat_Ball", nullptr},
+    {"Automat_Board", nullptr},
+    {"Brick_Automat", nullptr},
+    {"Simple_3D_Automat", nullptr},
+    {"Automat_Border", nullptr},
+    {"Letters_Automat", nullptr},
+    {"Container_Automat", nullptr},
+    {"Prize_Automat", nullptr},
+    {"Splint_Automat", nullptr},
+    {"Spaun_Automat", nullptr},
+    {"Wheel_Automat", nullptr},
+    {"Sin_Automat", nullptr},
+    {"SplintBrick_Aut", nullptr},
+    {"Bulet_Automat", nullptr},
+    {"Exploshion_Automat", nullptr},
+    {"Exploshion_FlareAutomat", nullptr},
+    {"Linthing_FlareAutomat", nullptr},
+    {"Word_Automat", nullptr},
+    {"Automat_FramePrieze", nullptr},
+    {"Automat_PrizeIcon", nullptr},
+    {"Automat_Billboard", nullptr},
+    {"Automat_Face_Ufo", nullptr},
+    {"Automat_LightingBig", nullptr},
+    {"Automat_Meteor", nullptr},
+    {"Automat_ufo", nullptr},
+    {"Automat_weapon", nullptr},
+    {"Automat_Fade", nullptr},
+    {"Automat_Shadow", nullptr},
+    {"Cursor_Automat", nullptr},
+    {"DustAutomat", nullptr},
+    {"Planet_Automat", nullptr},
+    {"Buble_Automat", nullptr},
+    {"Automat_Stars", nullptr},
+}};
+
+void RegisterGameAutomats(CZR_GameMainFrame& frame) { BuildAutomatRegistry(frame, kGameAutomatClasses); }

@@ -1,0 +1,16 @@
+// The thread's message queue, shared by the event translation and the message calls.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "platform/win32/window_object.h"
+
+namespace win32 {
+
+// Queues a message that came from the window system's input; GetKeyState follows it when
+// it is taken from the queue.
+void QueueInput(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
+// Turns one SDL event into the messages it stands for (event_translation.cpp).
+void TranslateEvent(const SDL_Event& event);
+
+}  // namespace win32

@@ -1,0 +1,193 @@
+// The game program run as a person runs it: its window under an X server of our own,
+// looked at in a screenshot and closed with Alt+F4, and a second copy started beside it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures/ScratchDirectory.h"
+#include "platform/d3d8/child_process.h"
+#include "platform/d3d8/x_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using d3d8_test::ChildProcess;
+using d3d8_test::EnvironmentWith;
+using d3d8_test::Image;
+using d3d8_test::XServer;
+namespace fs = std::filesystem;
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr int kExitClosed = 1;
+constexpr int kExitSecondInstance = 0;
+
+bool OnPath(const std::string& program) {
+  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string folder; std::getline(path, folder, ':');) {
+    if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// A sanitizer report must not pass for one of the program's own exit codes.
+std::vector<std::string> WithSanitizerExitCodes(std::vector<std::string> environment) {
+  for (std::string& entry : environment) {
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) entry += ":exitcode=86";
+    if (entry.rfind("UBSAN_OPTIONS=", 0) == 0) entry += ":exitcode=87";
+  }
+  return environment;
+}
+
+// A copy of the program in a folder of its own, where its log and its lock file land.
+class ProgramCopy {
+ public:
+  ProgramCopy() : program_(folder_.path() / "VaskDrift") {
+    fs::copy_file(ZR_GAME_PROGRAM, program_);
+    fs::permissions(program_, fs::perms::owner_all);
+  }
+
+  bool Start(ChildProcess& process, const std::vector<std::string>& environment) const {
+    return process.Start({program_.string()}, WithSanitizerExitCodes(environment));
+  }
+
+  std::string Log() const {
+    std::ifstream file(LogPath());
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  fs::path LogPath() const { return folder_.path() / "Exception.log"; }
+  const fs::path& Folder() const { return folder_.path(); }
+
+  // Waits until the log holds the text; false when it does not within the time.
+  bool WaitForLog(const std::string& text, std::chrono::seconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Log().find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
+  }
+
+ private:
+  fixtures::ScratchDirectory folder_;
+  fs::path program_;
+};
+
+// The exit status; -100 when the process does not end in time (it is killed then).
+int WaitForExit(ChildProcess& process, std::chrono::seconds timeout) {
+  return process.WaitFor(timeout).value_or(-100);
+}
+
+// The 800 x 600 window in the middle of the screen, the root around it.
+bool ShowsTheClearedFrame(const Image& shot, int* wrong) {
+  *wrong = 0;
+  if (shot.width != kScreenWidth || shot.height != kScreenHeight) return false;
+  const int left = (kScreenWidth - 800) / 2;
+  const int top = (kScreenHeight - 600) / 2;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const bool inside = x >= left && x < left + 800 && y >= top && y < top + 600;
+      if (shot.At(x, y) != (inside ? kBlack : kWhite)) ++*wrong;
+    }
+  }
+  return *wrong == 0;
+}
+
+const char* const kTeardownLines =
+    "CZR_GameMainFrame Destructor\n"
+    "DNULL(m_pNameServer)\n"
+    "DNULL(m_pIOManager)\n"
+    "DNULL(m_pDynamicTextures)\n"
+    "DNULL(m_pResourceServer)\n"
+    "DNULL(BallList)\n"
+    "DNULL(PriezeList)\n"
+    "DNULL(FlayEnemyList)\n"
+    "DNULL(BarierList)\n"
+    "DNULL(NumFramePrize)\n"
+    "DNULL(ListLastObShadow)\n"
+    "SFREE(GlobalResourceFile);\n"
+    "CZR_GameMainFrame EndDestructor\n"
+    "END SESSION: ";
+
+TEST(Game, ShowsItsWindowWithTheClearedFrameUntilAltF4ClosesIt) {
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  XServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.Start()) << "Xvfb does not start";
+  ProgramCopy copy;
+  ChildProcess game;
+  ASSERT_TRUE(copy.Start(game, server.ClientEnvironment()));
+  ASSERT_TRUE(copy.WaitForLog("window create success\n", 30s)) << copy.Log();
+
+  int wrong = 0;
+  bool shown = false;
+  for (auto deadline = std::chrono::steady_clock::now() + 20s;
+       !shown && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(200ms)) {
+    shown = ShowsTheClearedFrame(server.Screenshot(), &wrong);
+  }
+  EXPECT_TRUE(shown) << wrong << " pixels differ from the black window on the white screen";
+
+  // The player clicks into the window and presses Alt+F4.
+  ChildProcess focus;
+  ASSERT_TRUE(focus.Start({"xdotool", "search", "--name", "^VaskDrift$", "windowfocus", "--sync"},
+                          server.ClientEnvironment()));
+  EXPECT_EQ(focus.WaitFor(20s), 0);
+  ChildProcess keys;
+  ASSERT_TRUE(keys.Start({"xdotool", "key", "alt+F4"}, server.ClientEnvironment()));
+  EXPECT_EQ(keys.WaitFor(20s), 0);
+  EXPECT_EQ(WaitForExit(game, 30s), kExitClosed);
+  const std::string log = copy.Log();
+  EXPECT_NE(log.find(kTeardownLines), std::string::npos) << log;
+  EXPECT_EQ(log.substr(log.size() - 58), std::string(57, '-') + "\n");
+}
+
+TEST(Game, ASecondCopyEndsAtOnceAndLeavesTheLogToTheFirst) {
+  ProgramCopy copy;
+  const std::vector<std::string> headless = EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}});
+  ChildProcess first;
+  ASSERT_TRUE(copy.Start(first, headless));
+  ASSERT_TRUE(copy.WaitForLog("window create success\n", 30s)) << copy.Log();
+  EXPECT_TRUE(fs::exists(copy.Folder() / "VaskDrift AllVersion.lock"));
+  // A long session has taken the log past the size at which opening it empties it.
+  std::ofstream(copy.LogPath(), std::ios::app) << std::string(100001, '.') << "\n";
+  const std::string before = copy.Log();
+
+  ChildProcess second;
+  ASSERT_TRUE(copy.Start(second, headless));
+  EXPECT_EQ(WaitForExit(second, 30s), kExitSecondInstance);
+  const std::string after = copy.Log();
+  ASSERT_GE(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, before.size()), before) << "the first copy's lines stay";
+  EXPECT_EQ(after.find("BEGIN", before.size()), std::string::npos) << "the second wrote nothing";
+
+  // A request to end, as the session sends it, closes the window as Alt+F4 does.
+  first.Signal(SIGTERM);
+  EXPECT_EQ(WaitForExit(first, 30s), kExitClosed);
+  // The first copy's own writes empty the long log, as they should.
+  EXPECT_NE(copy.Log().find("CZR_GameMainFrame EndDestructor\nEND SESSION: "), std::string::npos);
+}
+
+TEST(Game, WithoutAWindowTheRunEndsInTheCrashPath) {
+  ProgramCopy copy;
+  ChildProcess game;
+  ASSERT_TRUE(copy.Start(game, EnvironmentWith({{"SDL_VIDEODRIVER", "no-such-driver"}})));
+  EXPECT_EQ(WaitForExit(game, 30s), 255) << "the run returns -1";
+  const std::string log = copy.Log();
+  EXPECT_NE(log.find("CreateWindow failed......\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("in module ZR_Application.cpp throw exception:\nCan't create the window of aplication"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("END SESSION: "), std::string::npos);
+}
+
+}  // namespace
