@@ -33,6 +33,7 @@ class CZR_FontServer {
   void Reset();
 
   std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(m_slots.size()); }
+  CZR_GameMainFrame* Frame() const { return m_pFrame; }
 
  private:
   CZR_NameServer* m_pNameServer;
