@@ -14,6 +14,7 @@
 
 #include "FrameState.h"
 #include "Kernel/ZR_AppliedSettings.h"
+#include "Kernel/SoundSession.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_GameObject.h"
@@ -24,7 +25,6 @@
 #include "Kernel/ZR_SaveFile.h"
 #include "Kernel/ZR_SaveGame.h"
 #include "Kernel/ZR_SceneLayer.h"
-#include "Kernel/ZR_SoundScreen.h"
 #include "Kernel/ZR_StartUpState.h"
 #include "Kernel/ZR_TemplateRecords.h"
 #include "TeardownLines.h"
@@ -148,14 +148,8 @@ class GameStartUp : public ::testing::Test {
     GlobalCommandLineLevelId = kNoResource;
     GlobalSoundKey = kNoResource;
     GlobalMainInterfaceId = kNoResource;
-    GlobalSoundVolume = 0;
-    GlobalMusicVolume = 0;
     GlobalBrightness = 5000;
-    GlobalSoundEnabled = true;
-    GlobalDirectSoundEnabled = true;
-    GlobalDirectMusicEnabled = true;
-    GlobalMusicEnabled = false;
-    Global3DSoundEnabled = false;
+    ResetAudioGlobals();
   }
 
   ResourceID Id(const char* name) const { return frame_->m_pNameServer->IdByName(name); }
