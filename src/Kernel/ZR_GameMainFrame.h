@@ -72,8 +72,8 @@ class CZR_GameMainFrame {
   // Per scene layer (same index), the template IDs "CreateEnemyChekingData.dat" lists.
   std::vector<std::vector<ResourceID>> m_LayerIdLists;
   // Makes the scene layers anew, one per scene-layer name, and reads their ID lists
-  // (ZR_LayerIdLists.h). Throws CZR_FatalExeption when the file cannot be opened or is
-  // damaged.
+  // (ZR_LayerIdLists.h); the program's teardown deletes the layers, a bare frame's user
+  // does. Throws CZR_FatalExeption when the file cannot be opened or is damaged.
   virtual void CreateEnemyChekingData();
   // The named-variable table, one entry per variable name by its dense index, each the
   // state the name is bound to and its kind (see BuildVariableTable); empty when the
