@@ -6,6 +6,7 @@
 
 #include "Kernel/ZR_AppliedSettings.h"
 #include "Kernel/ZR_Exeption.h"
+#include "Kernel/ZR_FontServer.h"
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameObjectServer.h"
 #include "Kernel/ZR_GameRules.h"
@@ -24,9 +25,11 @@
 #include "Kernel/ZR_SoundScreen.h"
 #include "Kernel/ZR_StartUpState.h"
 #include "Kernel/ZR_TemplateRecords.h"
+#include "Kernel/ZR_TriggerServer.h"
 #include "ZR_GameMainFrame_Child.h"
 #include "automats/AutomatClasses.h"
 #include "automats/GameWorld.h"
+#include "forms/ZR_FormManager.h"
 #include "physics/PhysWorld.h"
 #include "platform/win32/win32.h"
 
@@ -58,6 +61,9 @@ void CZR_GameMainFrame_Child::CreateServers() {
   m_pResourceServer = new CZR_ResourceServer(this, m_pSoundScreen, GlobalLanguage);
   CreateSoundDevice();
   m_pGameObjectServer = new CZR_GameObjectServer(this, m_pNameServer);
+  m_pFontServer = new CZR_FontServer(this);
+  m_pTriggerServer = new CZR_TriggerServer(this);
+  m_pFormManager = new CZR_FormManager(this);
   m_pSoundManager = new CZR_SoundManager(this, m_pSoundScreen, m_pResourceServer);
   m_pMediaManager = new CZR_MediaManager(this);
   m_pMediaManager->LoadStates(IdByName(m_pNameServer, "SoundStates.dat"));
