@@ -5,7 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "Kernel/ZR_DirectInput.h"
 #include "Kernel/ZR_DisplayDevice.h"
+#include "Kernel/ZR_FrameTimer.h"
+#include "Kernel/ZR_GameObject.h"
+#include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_Language.h"
 #include "Kernel/ZR_Log.h"
@@ -114,11 +118,15 @@ void CZR_GameMainFrame::ReleaseLevel() {
   V_EditBox = nullptr;
   m_pFade = nullptr;
   GlobalTeardown = 1;
+  delete m_pFrameTimer;
+  m_pFrameTimer = nullptr;
 
   // Servers go first; what is deleted after them (the level, the cursor, the layers and
   // their objects) must not reach a server from its destructor.
   DeleteLogged(m_pNameServer, "m_pNameServer");
   DeleteLogged(m_pIOManager, "m_pIOManager");
+  DeleteLogged(m_pInputManager, "m_pInputManager");
+  DeleteLogged(m_pDInput, "m_pDInput");
   if (m_pDynamicTextures) {
     while (m_pDynamicTextures->m_nCount > 0) {
       RemoveDynamicTexture(this, m_pDynamicTextures->m_ppItems[m_pDynamicTextures->m_nCount - 1]);
@@ -133,6 +141,8 @@ void CZR_GameMainFrame::ReleaseLevel() {
   DeleteLogged(NumFramePrize, "NumFramePrize");
   DeleteLogged(ListLastObShadow, "ListLastObShadow");
   DeleteTexts(m_pPlayerNames);
+  delete m_pCursor;
+  m_pCursor = nullptr;
 
   std::free(m_pClassName);
   m_pClassName = nullptr;

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "Kernel/ZR_FrameTimer.h"
+#include "Kernel/ZR_InputManager.h"
+#include "ZR_FramePass.h"
+
 namespace {
 
 constexpr float kDefaultFov = 45.0f;
@@ -14,6 +18,18 @@ CZR_GameMainFrame_Child::CZR_GameMainFrame_Child(CZR_Application* application)
     : CZR_GameMainFrame(application) {}
 
 CZR_GameMainFrame_Child::~CZR_GameMainFrame_Child() { ReleaseLevel(); }
+
+void CZR_GameMainFrame_Child::CreateServers() {
+  delete m_pInputManager;
+  m_pInputManager = new CZR_InputManager(*this);
+}
+
+void CZR_GameMainFrame_Child::Start() {
+  delete m_pFrameTimer;
+  m_pFrameTimer = new CZR_FrameTimer(this);
+  m_pFrameTimer->SetCallback(FrameTimerCallback);
+  m_pFrameTimer->Start();
+}
 
 void CZR_GameMainFrame_Child::SetupLights() {
   if (!m_pDevice) return;

@@ -9,6 +9,11 @@ class CZR_GameMainFrame_Child : public CZR_GameMainFrame {
   // Tears the frame down (ReleaseLevel).
   ~CZR_GameMainFrame_Child() override;
 
+  // The input manager, over the frame's DirectInput devices.
+  void CreateServers() override;
+  // The frame timer, calling the per-frame pass, created and started.
+  void Start() override;
+
   // Light 0 (directional, white), lighting on under a white ambient light, Gouraud shading,
   // no alpha blending, stage 0 modulating texture and current colour and alpha with linear
   // filters; then the default camera.

@@ -479,6 +479,8 @@ TEST_F(FrameWithWindow, TheTeardownDeletesTheMembersInOrderAndLogsEach) {
       "CZR_GameMainFrame Destructor",
       "DNULL(m_pNameServer)",
       "DNULL(m_pIOManager)",
+      "DNULL(m_pInputManager)",
+      "DNULL(m_pDInput)",
       "DNULL(m_pDynamicTextures)",
       "DNULL(m_pResourceServer)",
       "DNULL(BallList)",

@@ -108,6 +108,8 @@ const char* const kTeardownLines =
     "CZR_GameMainFrame Destructor\n"
     "DNULL(m_pNameServer)\n"
     "DNULL(m_pIOManager)\n"
+    "DNULL(m_pInputManager)\n"
+    "DNULL(m_pDInput)\n"
     "DNULL(m_pDynamicTextures)\n"
     "DNULL(m_pResourceServer)\n"
     "DNULL(BallList)\n"
