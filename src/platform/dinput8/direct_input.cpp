@@ -71,6 +71,9 @@ HRESULT DirectInput8Create(void*, DWORD version, REFIID iid, void** out, IUnknow
   if (!out) return DIERR_INVALIDPARAM;
   *out = nullptr;
   if (version != DIRECTINPUT_VERSION || !(iid == IID_IDirectInput8A) || outer) return DIERR_INVALIDPARAM;
+  // The devices' cooperative levels decide when they read; SDL must not drop a controller's
+  // input on its own while its windows lack the focus.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return DIERR_GENERIC;
   *out = static_cast<IDirectInput8A*>(new dinput8::DirectInput);
   return DI_OK;
