@@ -53,6 +53,18 @@ void Release(IDirectInputDevice8A*& device) {
   device = nullptr;
 }
 
+// The system mouse or keyboard with its format and cooperative level into device; 1 when
+// every step succeeded, else 0 with device null.
+BYTE CreateSystemDevice(IDirectInput8A* directInput, REFGUID instance, const DIDATAFORMAT& format, HWND window,
+                        DWORD level, IDirectInputDevice8A*& device) {
+  if (!directInput || FAILED(directInput->CreateDevice(instance, &device, nullptr)) ||
+      FAILED(device->SetDataFormat(&format)) || FAILED(device->SetCooperativeLevel(window, level))) {
+    Release(device);
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 CZR_DirectInput::~CZR_DirectInput() {
@@ -80,25 +92,15 @@ void CZR_DirectInput::Create() {
 }
 
 bool CZR_DirectInput::CreateMouse(HWND window) {
-  if (!m_pDirectInput || FAILED(m_pDirectInput->CreateDevice(GUID_SysMouse, &m_pMouse, nullptr)) ||
-      FAILED(m_pMouse->SetDataFormat(&c_dfDIMouse2)) ||
-      FAILED(m_pMouse->SetCooperativeLevel(window, DISCL_EXCLUSIVE | DISCL_FOREGROUND))) {
-    Release(m_pMouse);
-    return false;
-  }
-  m_bMousePresent = 1;
-  return true;
+  m_bMousePresent = CreateSystemDevice(m_pDirectInput, GUID_SysMouse, c_dfDIMouse2, window,
+                                       DISCL_EXCLUSIVE | DISCL_FOREGROUND, m_pMouse);
+  return m_bMousePresent != 0;
 }
 
 bool CZR_DirectInput::CreateKeyboard() {
-  if (!m_pDirectInput || FAILED(m_pDirectInput->CreateDevice(GUID_SysKeyboard, &m_pKeyboard, nullptr)) ||
-      FAILED(m_pKeyboard->SetDataFormat(&c_dfDIKeyboard)) ||
-      FAILED(m_pKeyboard->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND))) {
-    Release(m_pKeyboard);
-    return false;
-  }
-  m_bKeyboardPresent = 1;
-  return true;
+  m_bKeyboardPresent = CreateSystemDevice(m_pDirectInput, GUID_SysKeyboard, c_dfDIKeyboard, nullptr,
+                                          DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, m_pKeyboard);
+  return m_bKeyboardPresent != 0;
 }
 
 bool CZR_DirectInput::CreateJoystick(HWND window, DWORD cooperativeFlags) {

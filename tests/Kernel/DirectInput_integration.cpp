@@ -8,23 +8,16 @@
 #include <memory>
 
 #include "Kernel/ZR_DirectInput.h"
+#include "platform/input_window.h"
 #include "platform/win32/win32.h"
 
 namespace {
 
-constexpr char kClass[] = "Polled window";
 constexpr BYTE kDikA = 0x1E;
-
-LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
 
 class PolledInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    const WNDCLASSA windowClass = {0, Procedure, kClass};
-    ASSERT_NE(RegisterClassA(&windowClass), 0);
-    window_ = CreateWindowA(kClass, "Polled", WS_CAPTION, 0, 0, 800, 600);
     ASSERT_NE(window_, nullptr);
     Focus(true);
     input_->Create();
@@ -33,26 +26,12 @@ class PolledInput : public ::testing::Test {
   void TearDown() override {
     win32::SimulateKey(window_, 'A', false);
     win32::SimulateMouseButton(window_, 1, false, 0, 0);
-    Dispatch();
+    InputWindow::Dispatch();
     input_.reset();
     dinput8::DetachVirtualJoysticks();
-    DestroyWindow(window_);
-    Dispatch();
-    UnregisterClassA(kClass);
   }
 
-  void Dispatch() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-      if (!GetMessageA(&message, nullptr, 0, 0)) return;
-      DispatchMessageA(&message);
-    }
-  }
-
-  void Focus(bool gained) {
-    win32::SimulateFocus(window_, gained);
-    Dispatch();
-  }
+  void Focus(bool gained) { owned_.Focus(gained); }
 
   // Mouse and keyboard made and acquired by a first poll.
   void CreateMouseAndKeyboard() {
@@ -67,7 +46,8 @@ class PolledInput : public ::testing::Test {
     return std::any_of(std::begin(input_->m_Keys), std::end(input_->m_Keys), [](BYTE b) { return b != 0; });
   }
 
-  HWND window_ = nullptr;
+  InputWindow owned_{"Polled window"};
+  HWND window_ = owned_.Handle();
   std::unique_ptr<CZR_DirectInput> input_ = std::make_unique<CZR_DirectInput>();
 };
 

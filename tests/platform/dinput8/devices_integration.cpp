@@ -7,22 +7,14 @@
 #include <vector>
 
 #include "platform/dinput8/dinput8.h"
+#include "platform/input_window.h"
 #include "platform/win32/win32.h"
 
 namespace {
 
-constexpr char kClass[] = "Input window";
-
-LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class DirectInputDevices : public ::testing::Test {
  protected:
   void SetUp() override {
-    const WNDCLASSA windowClass = {0, Procedure, kClass};
-    ASSERT_NE(RegisterClassA(&windowClass), 0);
-    window_ = CreateWindowA(kClass, "Input", WS_CAPTION, 0, 0, 800, 600);
     ASSERT_NE(window_, nullptr);
     void* object = nullptr;
     ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &object, nullptr), DI_OK);
@@ -33,23 +25,10 @@ class DirectInputDevices : public ::testing::Test {
     for (IDirectInputDevice8A* device : devices_) device->Release();
     input_->Release();
     dinput8::DetachVirtualJoysticks();
-    DestroyWindow(window_);
-    Dispatch();
-    UnregisterClassA(kClass);
   }
 
-  void Dispatch() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-      if (!GetMessageA(&message, nullptr, 0, 0)) return;
-      DispatchMessageA(&message);
-    }
-  }
-
-  void Focus(bool gained) {
-    win32::SimulateFocus(window_, gained);
-    Dispatch();
-  }
+  void Dispatch() { InputWindow::Dispatch(); }
+  void Focus(bool gained) { owned_.Focus(gained); }
 
   IDirectInputDevice8A* Create(REFGUID instance, const DIDATAFORMAT& format, HWND window, DWORD level) {
     IDirectInputDevice8A* device = nullptr;
@@ -79,7 +58,8 @@ class DirectInputDevices : public ::testing::Test {
     return found;
   }
 
-  HWND window_ = nullptr;
+  InputWindow owned_{"Input window"};
+  HWND window_ = owned_.Handle();
   IDirectInput8A* input_ = nullptr;
   std::vector<IDirectInputDevice8A*> devices_;
 };
