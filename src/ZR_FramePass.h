@@ -71,8 +71,9 @@ bool ThumbnailFrame();
 // During play: no level help, no pause, no result form, a game level.
 bool LevelEndRulesApply(const CZR_GameMainFrame& frame);
 // The rules themselves: the result once the fade is half opaque; else the win once no
-// target is left and no prize falls; else the friendly UFO and the level help. False when
-// the level help opened.
+// target is left and no prize falls; else the friendly UFO and the level help. Without a
+// physics world there are no targets and only the fade's rule runs. False when the level
+// help opened.
 bool RunLevelEndRules(CZR_GameMainFrame& frame, float dt);
 // The result form of a level: "Frm_GameOver.frm" at game over, "Frm_GameComplite.frm" for
 // index 120, "Frm_LevelComplited.frm" above 110, "Frm_StageComplited.frm" for a stage's
