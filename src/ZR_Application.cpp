@@ -1,7 +1,12 @@
 #include "ZR_Application.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "Kernel/ZR_DirectInput.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_Exeption.h"
+#include "Kernel/ZR_FrameTimer.h"
 #include "Kernel/ZR_Log.h"
 #include "ZR_GameMainFrame_Child.h"
 
@@ -19,6 +24,21 @@ void ReportCrash() {
   GlobalCrashed = 1;
   const std::string report = GlobalLastException.ReportText();
   if (GlobalLog && !report.empty()) GlobalLog->Write(report + "\n");
+}
+
+// The mouse and the keyboard on the window, and the first joystick; a device that cannot be
+// made is left out. DirectInput's cursor starts at the top left within 800 x 600.
+void CreateInput(CZR_GameMainFrame& frame) {
+  auto* input = new CZR_DirectInput;
+  frame.m_pDInput = input;
+  input->Create();
+  input->CreateMouse(frame.m_hWnd);
+  input->CreateKeyboard();
+  input->CreateJoystick(frame.m_hWnd, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+  input->m_CursorX = 0;
+  input->m_CursorY = 0;
+  const std::int32_t bounds[4] = {0, 0, 800, 600};
+  std::copy(std::begin(bounds), std::end(bounds), input->m_Bounds);
 }
 
 }  // namespace
@@ -39,6 +59,7 @@ void CZR_Application::Create() {
     ZR_THROW_FATAL("Can't Create Screen of aplication", kDriverUserMessage, false, true, false);
   }
   frame.SetupLights();
+  CreateInput(frame);
   if (frame.m_bWindowed) {
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
   } else {
@@ -69,11 +90,16 @@ void CZR_Application::Run() {
       }
       TranslateMessage(&message);
       DispatchMessageA(&message);
-    } else if (!m_bActive) {
-      WaitMessage();
+    } else {
+      Idle();
+      if (!m_bActive) WaitMessage();
     }
   }
   Destroy();
+}
+
+void CZR_Application::Idle() {
+  if (m_pFrame && m_pFrame->m_pFrameTimer) m_pFrame->m_pFrameTimer->Tick(m_bActive != 0);
 }
 
 bool RunApplication() {

@@ -20,13 +20,17 @@ class CZR_Application {
   CZR_Application& operator=(const CZR_Application&) = delete;
 
   // Builds the game frame and has it read the command line, then its 800 x 600 window
-  // (shown, the cursor hidden) and its device with the lights, then the frame's servers and
-  // its start. A window, device or archive that cannot be used throws CZR_FatalExeption.
+  // (shown, the cursor hidden), its device with the lights and its DirectInput devices, then
+  // the frame's servers and its start. A window, device, DirectInput object or archive that
+  // cannot be used throws CZR_FatalExeption.
   virtual void Create();
+  // The idle pass: the frame timer ticks, with the active flag.
+  virtual void Idle();
   // Deletes the frame, then releases the display objects and destroys the window.
   virtual void Destroy();
   // Create, then messages until the quit message, then Destroy. When no message is
-  // waiting and the application is inactive, it waits for the next one.
+  // waiting it runs the idle pass, after which an inactive application waits for the next
+  // message.
   void Run();
 
   HWND m_hWnd = nullptr;

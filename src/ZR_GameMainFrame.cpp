@@ -6,10 +6,14 @@
 #include <string>
 
 #include "Kernel/ZR_AutomatRegistry.h"
+#include "Kernel/ZR_DirectInput.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_FontServer.h"
 #include "Kernel/ZR_FormOpener.h"
+#include "Kernel/ZR_FrameTimer.h"
+#include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameObjectServer.h"
+#include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_Language.h"
 #include "Kernel/ZR_Log.h"
@@ -136,6 +140,8 @@ void CZR_GameMainFrame::ReleaseLevel() {
   V_EditBox = nullptr;
   m_pFade = nullptr;
   GlobalTeardown = 1;
+  delete m_pFrameTimer;
+  m_pFrameTimer = nullptr;
   m_pProfile = nullptr;
   DeleteProfiles(m_pProfiles);
   DeleteLogged(m_pSave, "m_pSave");
@@ -154,6 +160,8 @@ void CZR_GameMainFrame::ReleaseLevel() {
   DeleteLogged(m_pFontServer, "m_pFontServer");
   DeleteLogged(m_pIOManager, "m_pIOManager");
   DeleteLogged(m_pFormManager, "m_pFormManager");
+  DeleteLogged(m_pInputManager, "m_pInputManager");
+  DeleteLogged(m_pDInput, "m_pDInput");
   DeleteLogged(m_pTriggerServer, "m_pTriggerServer");
   if (m_pDynamicTextures) {
     while (m_pDynamicTextures->m_nCount > 0) {
@@ -170,6 +178,8 @@ void CZR_GameMainFrame::ReleaseLevel() {
   DeleteLogged(NumFramePrize, "NumFramePrize");
   DeleteLogged(ListLastObShadow, "ListLastObShadow");
   DeleteTexts(m_pPlayerNames);
+  delete m_pCursor;
+  m_pCursor = nullptr;
 
   m_LayerIdLists.clear();
   for (CZR_SceneLayer* layer : m_SceneLayers) delete layer;

@@ -27,8 +27,9 @@ class CZR_GameMainFrame_Child : public CZR_GameMainFrame {
   // another magic or a damaged directory; and when "CreateEnemyChekingData.dat" cannot be
   // read.
   void CreateServers() override;
-  // Pre-creates the always-present objects, enters the first level, switches to full
-  // screen and applies the current player's volumes and brightness.
+  // Pre-creates the always-present objects, enters the first level, starts the frame timer
+  // calling the per-frame pass, switches to full screen and applies the current player's
+  // volumes and brightness.
   void Start() override;
 
   // One automat per automat name the game has a class for.
@@ -66,6 +67,7 @@ class CZR_GameMainFrame_Child : public CZR_GameMainFrame {
   void PreCreateObjects();
   void CreateDebugFont();
   void EnterFirstLevel();
+  void StartFrameTimer();
   void FillNewPlayerEntry();
   void ApplyPlayerSettings();
   // The save file's writing at the frame's end, which must not throw.

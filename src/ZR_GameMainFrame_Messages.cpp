@@ -2,14 +2,20 @@
 // and deactivation, and the pause toggle.
 #include <string>
 
+#include "Kernel/ZR_FrameTimer.h"
+#include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_Log.h"
+#include "Kernel/ZR_SoundManager.h"
 #include "Kernel/ZR_Utilities.h"
 #include "ZR_Application.h"
+#include "ZR_FramePass.h"
 #include "ZR_GameMainFrame.h"
 
 namespace {
 
 enum MousePosition { kLast, kLeftPress, kRightPress, kLeftRelease, kRightRelease };
+// The key-table entry of the left mouse button's virtual key, cleared as the game menu opens.
+constexpr int kLeftButtonKey = VK_LBUTTON;
 
 void Log(const std::string& text) {
   if (GlobalLog) GlobalLog->Write(text);
@@ -59,6 +65,7 @@ void CZR_GameMainFrame::OnWindowMessage(HWND, UINT message, WPARAM wParam, LPARA
       }
       return;
     case WM_KEYDOWN:
+      if (m_pInputManager) m_pInputManager->m_nLastKey = static_cast<BYTE>(wParam & 0xFF);
       m_nKeyExtended = static_cast<std::int32_t>(lParam & KF_EXTENDED_BIT);
       OnKeyDown(static_cast<DWORD>(wParam), KeyModifierFlags(static_cast<std::uint32_t>(lParam)),
                 static_cast<DWORD>(m_nKeyExtended));
@@ -66,6 +73,8 @@ void CZR_GameMainFrame::OnWindowMessage(HWND, UINT message, WPARAM wParam, LPARA
     case WM_KEYUP:
       m_nLastKeyUp = static_cast<std::int32_t>(wParam);
       m_nKeyExtended = static_cast<std::int32_t>(lParam & KF_EXTENDED_BIT);
+      OnKeyUp(static_cast<DWORD>(wParam), KeyModifierFlags(static_cast<std::uint32_t>(lParam)),
+              static_cast<DWORD>(m_nKeyExtended));
       return;
     case WM_CHAR:
       m_bCharReady = 1;
@@ -86,34 +95,61 @@ void CZR_GameMainFrame::OnWindowMessage(HWND, UINT message, WPARAM wParam, LPARA
     case WM_RBUTTONUP:
       OnMouseUp(static_cast<DWORD>(wParam), point.x, point.y);
       return;
+    case WM_MOUSEWHEEL:
+      OnMouseWheel(static_cast<SHORT>(HIWORD(wParam)), point.x, point.y);
+      return;
     default:
       return;
   }
 }
 
-void CZR_GameMainFrame::OnKeyDown(DWORD virtualKey, DWORD, DWORD extended) {
+void CZR_GameMainFrame::OnKeyDown(DWORD virtualKey, DWORD modifiers, DWORD extended) {
+  if (m_pInputManager) m_pInputManager->m_Keys[KeyTableIndex(virtualKey, modifiers, extended != 0)] = 1;
   const bool pauseKey =
       (!extended && (virtualKey == VK_F1 || virtualKey == 'P')) || virtualKey == VK_PAUSE ||
       virtualKey == VK_ESCAPE;
   if (pauseKey) TogglePause();
 }
 
-void CZR_GameMainFrame::OnMouseMove(DWORD, int x, int y) { m_MousePositions[kLast] = {x, y}; }
+void CZR_GameMainFrame::OnKeyUp(DWORD virtualKey, DWORD modifiers, DWORD extended) {
+  if (m_pInputManager) m_pInputManager->m_Keys[KeyTableIndex(virtualKey, modifiers, extended != 0)] = 0;
+}
+
+void CZR_GameMainFrame::OnMouseMove(DWORD, int x, int y) {
+  m_MousePositions[kLast] = {x, y};
+  if (m_pInputManager) m_pInputManager->SetPosition(x, y);
+}
+
+void CZR_GameMainFrame::OnMouseWheel(int delta, int, int) {
+  if (m_pInputManager) m_pInputManager->m_nWheel = delta;
+}
 
 void CZR_GameMainFrame::OnMouseDown(DWORD flags, int x, int y) {
   SetCapture(m_hWnd);
   m_MousePositions[kLast] = {x, y};
   m_nMouseFlags = static_cast<std::int32_t>(flags);
-  if (flags & MK_LBUTTON) m_MousePositions[kLeftPress] = {x, y};
-  if (flags & MK_RBUTTON) m_MousePositions[kRightPress] = {x, y};
+  if (flags & MK_LBUTTON) {
+    m_MousePositions[kLeftPress] = {x, y};
+    if (m_pInputManager) m_pInputManager->m_Buttons[0] = 1;
+  }
+  if (flags & MK_RBUTTON) {
+    m_MousePositions[kRightPress] = {x, y};
+    if (m_pInputManager) m_pInputManager->m_Buttons[1] = 1;
+  }
 }
 
 void CZR_GameMainFrame::OnMouseUp(DWORD flags, int x, int y) {
   ReleaseCapture();
   m_nMouseFlags = static_cast<std::int32_t>(flags);
   m_MousePositions[kLast] = {x, y};
-  if (!(flags & MK_LBUTTON)) m_MousePositions[kLeftRelease] = {x, y};
-  if (!(flags & MK_RBUTTON)) m_MousePositions[kRightRelease] = {x, y};
+  if (!(flags & MK_LBUTTON)) {
+    m_MousePositions[kLeftRelease] = {x, y};
+    if (m_pInputManager) m_pInputManager->m_Buttons[0] = 0;
+  }
+  if (!(flags & MK_RBUTTON)) {
+    m_MousePositions[kRightRelease] = {x, y};
+    if (m_pInputManager) m_pInputManager->m_Buttons[1] = 0;
+  }
 }
 
 void CZR_GameMainFrame::OnActivate() {
@@ -125,6 +161,7 @@ void CZR_GameMainFrame::OnActivate() {
     ShowCursor(FALSE);
   }
   SetApplicationActive(m_pApplication, true);
+  if (m_pFrameTimer) m_pFrameTimer->Resume();
 }
 
 void CZR_GameMainFrame::OnDeactivate() {
@@ -135,19 +172,21 @@ void CZR_GameMainFrame::OnDeactivate() {
     ShowCursor(TRUE);
     SetApplicationActive(m_pApplication, false);
     GlobalCursorShownByDeactivation = 1;
+    if (m_pFrameTimer) m_pFrameTimer->Pause();
   }
   const bool openMenu = !m_bPaused && m_nGameMode != 0 && !GlobalHelpOpen;
   if (m_bWindowed) {
     // The next rendered frame draws the menu before the frame pass completes the
     // deactivation.
     GlobalDeferredDeactivation = 1;
-    if (openMenu) m_bPaused = 1;
+    if (openMenu) OpenGameMenu(true);
     GlobalCursorShownByDeactivation = 1;
   } else {
-    if (openMenu) m_bPaused = 1;
+    if (openMenu) OpenGameMenu(true);
     ShowCursor(TRUE);
     SetApplicationActive(m_pApplication, false);
     GlobalCursorShownByDeactivation = 1;
+    if (m_pFrameTimer) m_pFrameTimer->Pause();
   }
 }
 
@@ -158,5 +197,26 @@ bool CZR_GameMainFrame::PauseToggleAllowed() const {
 
 void CZR_GameMainFrame::TogglePause() {
   if (!PauseToggleAllowed()) return;
-  m_bPaused = m_bPaused ? 0 : 1;
+  if (m_bPaused) {
+    CloseGameMenu(true);
+  } else {
+    OpenGameMenu(true);
+  }
+}
+
+void CZR_GameMainFrame::OpenGameMenu(bool pauseSounds) {
+  FramePass::ReplaceCursor(*this);
+  FramePass::OpenForm(*this, "Frm_Fade.frm");
+  FramePass::OpenForm(*this, "Frm_GameMenu.frm");
+  if (pauseSounds && m_pSoundManager) m_pSoundManager->PauseAll();
+  if (m_pInputManager) m_pInputManager->m_Keys[kLeftButtonKey] = 0;
+  m_bPaused = 1;
+}
+
+void CZR_GameMainFrame::CloseGameMenu(bool resumeSounds) {
+  FramePass::DeleteCursor(*this);
+  FramePass::CloseTopForm(*this);
+  FramePass::CloseTopForm(*this);
+  if (resumeSounds && m_pSoundManager) m_pSoundManager->ResumeAll();
+  m_bPaused = 0;
 }

@@ -7,11 +7,13 @@
 #include "Kernel/ZR_AppliedSettings.h"
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_FontServer.h"
+#include "Kernel/ZR_FrameTimer.h"
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameObjectServer.h"
-#include "Kernel/ZR_GameRules.h"
+#include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_GameVariables.h"
 #include "Kernel/ZR_IOManager.h"
+#include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_MediaManager.h"
 #include "Kernel/ZR_MessageServer.h"
@@ -26,6 +28,7 @@
 #include "Kernel/ZR_StartUpState.h"
 #include "Kernel/ZR_TemplateRecords.h"
 #include "Kernel/ZR_TriggerServer.h"
+#include "ZR_FramePass.h"
 #include "ZR_GameMainFrame_Child.h"
 #include "automats/AutomatClasses.h"
 #include "automats/GameWorld.h"
@@ -63,6 +66,7 @@ void CZR_GameMainFrame_Child::CreateServers() {
   m_pGameObjectServer = new CZR_GameObjectServer(this, m_pNameServer);
   m_pFontServer = new CZR_FontServer(this);
   m_pTriggerServer = new CZR_TriggerServer(this);
+  m_pInputManager = new CZR_InputManager(*this);
   m_pFormManager = new CZR_FormManager(this);
   m_pSoundManager = new CZR_SoundManager(this, m_pSoundScreen, m_pResourceServer);
   m_pMediaManager = new CZR_MediaManager(this);
@@ -127,11 +131,18 @@ void CZR_GameMainFrame_Child::Start() {
   PreCreateObjects();
   CreateDebugFont();
   EnterFirstLevel();
+  StartFrameTimer();
   SetFullScreen();
   if (GlobalServersCreated) {
     FillNewPlayerEntry();
     ApplyPlayerSettings();
   }
+}
+
+void CZR_GameMainFrame_Child::StartFrameTimer() {
+  m_pFrameTimer = new CZR_FrameTimer(this);
+  m_pFrameTimer->SetCallback(FrameTimerCallback);
+  m_pFrameTimer->Start();
 }
 
 // Only groups of object templates are taken: another group at one of these places holds

@@ -1,8 +1,11 @@
 // The process-wide state the main frame reads and writes, set back between tests.
 #pragma once
 
+#include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_StartUpState.h"
+#include "Kernel/ZR_GameState.h"
+#include "Kernel/ZR_SoundManager.h"
 #include "platform/win32/user.h"
 
 inline void ResetFrameState() {
@@ -20,6 +23,20 @@ inline void ResetFrameState() {
   GlobalThumbnailTaken = 0;
   GlobalCrashed = 0;
   GlobalServersCreated = 0;
+  GlobalLevelSwitching = 0;
+  GlobalCurrentLevelId = -1;
+  GlobalLevelIndex = 0;
+  GlobalThumbnailWanted = 0;
+  GlobalResetNeeded = 0;
+  GlobalGameClock = 0.0f;
+  GlobalGameScore = 0;
+  LivesLeft = 0;
+  GlobalDelayedSound1 = -1;
+  GlobalDelayedSound2 = -1;
+  GlobalUfoTimer = kUfoIntervalMs;
+  for (float& shown : GlobalSplashTimers) shown = 0.0f;
+  GlobalFastFrameTimer = 0.0f;
+  GlobalDataLevelPath.clear();
 }
 
 // ShowCursor's counter as it stands.

@@ -2,6 +2,7 @@
 // through the window procedure, the display device and the teardown.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -10,10 +11,12 @@
 #include <vector>
 
 #include "FrameState.h"
+#include "Kernel/ZR_DirectInput.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_FontServer.h"
 #include "Kernel/ZR_IOManager.h"
+#include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceArchive.h"
@@ -339,6 +342,13 @@ TEST_F(FrameWithWindow, EveryResetMakesTheSpriteAndTheRenderTargetsAnew) {
   frame_->m_pDynamicTextures->Add(record);
   ASSERT_EQ(frame_->CreateDynamicTextures(), D3D_OK);
   ASSERT_NE(record->renderToSurface, nullptr);
+  frame_->m_pDInput = new CZR_DirectInput;
+  frame_->m_pDInput->m_CursorX = 123;
+  frame_->m_pDInput->m_CursorY = 456;
+  frame_->m_pInputManager = new CZR_InputManager(*frame_);
+  frame_->OnMouseMove(0, 7, 8);
+  frame_->m_Camera.eye[1] = 120.0f;
+  frame_->m_Camera.target[0] = 80.0f;
 
   for (const bool toFullScreen : {true, false}) {
     const HeldObjects before(*frame_, *record);
@@ -360,6 +370,18 @@ TEST_F(FrameWithWindow, EveryResetMakesTheSpriteAndTheRenderTargetsAnew) {
     BOOL lightOn = FALSE;
     GlobalDevice->GetLightEnable(0, &lightOn);
     EXPECT_TRUE(lightOn) << "the lights are set again after the Reset";
+    D3DMATRIX view;
+    GlobalDevice->GetTransform(D3DTS_VIEW, &view);
+    const FrameCamera& c = frame_->m_Camera;
+    const D3DXVECTOR3 eye(c.eye[0], c.eye[1], c.eye[2]), at(c.target[0], c.target[1], c.target[2]),
+        up(c.up[0], c.up[1], c.up[2]);
+    D3DXMATRIX expected;
+    D3DXMatrixLookAtRH(&expected, &eye, &at, &up);
+    EXPECT_EQ(std::memcmp(&view, &expected, sizeof view), 0) << "and the level's camera";
+    // The mouse follows DirectInput's cursor in full screen, the messages when windowed.
+    const POINT mouse = frame_->m_pInputManager->GetMousePosition();
+    EXPECT_EQ(mouse.x, toFullScreen ? 123 : 7);
+    EXPECT_EQ(mouse.y, toFullScreen ? 456 : 8);
   }
 }
 

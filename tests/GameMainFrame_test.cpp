@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FrameState.h"
+#include "Kernel/ZR_InputManager.h"
 #include "ZR_Application.h"
 #include "ZR_GameMainFrame_Child.h"
 #include "fixtures/ScratchDirectory.h"
@@ -174,6 +175,47 @@ TEST_F(ProgramFrame, MessagesWaitForTheWindow) {
   frame.OnWindowMessage(nullptr, WM_KEYDOWN, VK_ESCAPE, 1);
   EXPECT_EQ(frame.m_bCharReady, 0);
   EXPECT_EQ(frame.m_bPaused, 0);
+}
+
+TEST_F(ProgramFrame, KeysAndTheMouseReachTheInputManager) {
+  CZR_GameMainFrame& frame = FrameInPlay();
+  frame.m_pInputManager = new CZR_InputManager(frame);
+  CZR_InputManager& input = *frame.m_pInputManager;
+  frame.OnKeyDown('A', 0, 0);
+  EXPECT_EQ(input.m_Keys['a'], 1u) << "an unshifted letter sits at its lower-case code";
+  frame.OnKeyUp('A', 0, 0);
+  EXPECT_EQ(input.m_Keys['a'], 0u);
+  // Shift held while A goes down, let go before A comes up: the shifted entry stays.
+  frame.OnKeyDown('A', 1, 0);
+  frame.OnKeyUp('A', 0, 0);
+  EXPECT_EQ(input.m_Keys['A'], 1u);
+  EXPECT_EQ(input.m_Keys['a'], 0u);
+  frame.OnKeyDown(VK_RETURN, 0, 0);
+  EXPECT_EQ(input.m_Keys[13], 1u);
+
+  frame.m_bWindowCreated = 1;
+  frame.OnWindowMessage(nullptr, WM_KEYDOWN, 'Q', 1);
+  EXPECT_EQ(input.m_nLastKey, 'Q');
+  frame.OnWindowMessage(nullptr, WM_MOUSEWHEEL, WPARAM{0xFF88} << 16, 0);
+  EXPECT_EQ(input.m_nWheel, -120);
+
+  frame.OnMouseMove(0, 10, 20);
+  frame.OnMouseDown(MK_LBUTTON, 30, 40);
+  EXPECT_EQ(input.GetMouseButton(0), 1u);
+  EXPECT_EQ(input.GetMousePosition().x, 10) << "only moves move the input manager's position";
+  frame.OnMouseDown(MK_LBUTTON | MK_RBUTTON, 30, 40);
+  EXPECT_EQ(input.GetMouseButton(1), 1u);
+  frame.OnMouseUp(MK_RBUTTON, 30, 40);
+  EXPECT_EQ(input.GetMouseButton(0), 0u);
+  EXPECT_EQ(input.GetMouseButton(1), 1u);
+  frame.OnMouseMove(MK_RBUTTON, 50, 60);
+  EXPECT_EQ(input.GetMousePosition().y, 60);
+  EXPECT_EQ(input.m_PrevPosition.y, 20);
+
+  input.m_Keys[1] = 1;
+  frame.OnKeyDown(VK_ESCAPE, 0, 0);
+  EXPECT_EQ(frame.m_bPaused, 1);
+  EXPECT_EQ(input.m_Keys[1], 0u) << "opening the game menu clears the left button's entry";
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ inline const std::vector<std::string> kTeardownLines = {
     "DNULL(m_pFontServer)",
     "DNULL(m_pIOManager)",
     "DNULL(m_pFormManager)",
+    "DNULL(m_pInputManager)",
+    "DNULL(m_pDInput)",
     "DNULL(m_pTriggerServer)",
     "DNULL(m_pDynamicTextures)",
     "DNULL(m_pResourceServer)",

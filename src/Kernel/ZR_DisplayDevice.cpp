@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Kernel/ZR_Exeption.h"
+#include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_Log.h"
 
 IDirect3D8* GlobalDirect3D = nullptr;
@@ -21,6 +22,8 @@ constexpr char kModule[] = "ZR_GameMainFrame.cpp";
 constexpr char kDriverUserMessage[] = "Unable to initialize DirectX drivers.";
 constexpr UINT kBackBufferWidth = 800;
 constexpr UINT kBackBufferHeight = 600;
+constexpr float kNear = 1.0f;
+constexpr float kFar = 500000.0f;
 constexpr DWORD kSoftwareVertexProcessing =
     D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE;
 constexpr DWORD kHardwareVertexProcessing =
@@ -77,10 +80,21 @@ void CreateSprite(CZR_GameMainFrame* frame) {
   frame->m_pSprite = GlobalSprite;
 }
 
-void ReleaseSprite(CZR_GameMainFrame* frame) {
-  if (GlobalSprite) GlobalSprite->Release();
+// The references others still hold of the sprite.
+ULONG ReleaseSprite(CZR_GameMainFrame* frame) {
+  const ULONG left = GlobalSprite ? GlobalSprite->Release() : 0;
   GlobalSprite = nullptr;
   frame->m_pSprite = nullptr;
+  return left;
+}
+
+// What every Reset is followed by: the render targets, the sprite, the lights and the
+// level's camera.
+void RemakeDeviceObjects(CZR_GameMainFrame* frame) {
+  frame->CreateDynamicTextures();
+  CreateSprite(frame);
+  frame->SetupLights();
+  SetLevelCamera(frame);
 }
 
 // A Reset with the set of parameters; when it fails, both sets take D16 and it is tried
@@ -99,15 +113,20 @@ HRESULT ResetDevice(CZR_GameMainFrame* frame, D3DPRESENT_PARAMETERS* parameters)
 // device is let go first and made again afterwards.
 HRESULT SwitchDevice(CZR_GameMainFrame* frame, DWORD style, bool windowed,
                      D3DPRESENT_PARAMETERS* parameters) {
+  if (CZR_InputManager* input = frame->m_pInputManager) {
+    if (windowed) {
+      input->SetWindowed();
+    } else {
+      input->SetFullScreen();
+    }
+  }
   SetWindowLongPtrA(frame->m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(style));
   frame->m_bWindowed = windowed ? 1 : 0;
   ReleaseSprite(frame);
   frame->ReleaseDynamicTextures();
   const HRESULT result = ResetDevice(frame, parameters);
   if (FAILED(result)) return result;
-  frame->CreateDynamicTextures();
-  CreateSprite(frame);
-  frame->SetupLights();
+  RemakeDeviceObjects(frame);
   return result;
 }
 
@@ -274,6 +293,35 @@ HRESULT CreateDirect3D(CZR_GameMainFrame* frame, const DisplayPlatform& platform
   return D3D_OK;
 }
 
+void SetLevelCamera(CZR_GameMainFrame* frame) {
+  const FrameCamera& c = frame->m_Camera;
+  frame->SetCamera(c.eye[0], c.eye[1], c.eye[2], c.target[0], c.target[1], c.target[2], c.up[0], c.up[1],
+                   c.up[2], c.fov, true, kNear, kFar);
+}
+
+bool RecoverDevice(CZR_GameMainFrame* frame) {
+  IDirect3DDevice8* device = frame->m_pDevice;
+  if (!device) return true;
+  const HRESULT state = device->TestCooperativeLevel();
+  if (state == D3DERR_DEVICELOST) return false;
+  if (state != D3DERR_DEVICENOTRESET && !GlobalResetNeeded) return true;
+  if (ReleaseSprite(frame) != 0) return false;
+  if (FAILED(frame->ReleaseDynamicTextures())) return false;
+  D3DPRESENT_PARAMETERS* parameters = &frame->m_FullScreenParameters;
+  if (frame->m_bWindowed) {
+    D3DDISPLAYMODE desktop = {};
+    if (!GlobalDirect3D || FAILED(GlobalDirect3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &desktop))) {
+      ThrowDriverError("Can't create and initialize Direct3D", __LINE__);
+    }
+    frame->m_WindowedParameters.BackBufferFormat = desktop.Format;
+    parameters = &frame->m_WindowedParameters;
+  }
+  if (FAILED(device->Reset(parameters))) return false;
+  RemakeDeviceObjects(frame);
+  GlobalResetNeeded = 0;
+  return true;
+}
+
 void ReleaseDisplayObjects() {
   if (GlobalSprite) GlobalSprite->Release();
   if (GlobalDevice) GlobalDevice->Release();
@@ -331,7 +379,5 @@ void CZR_GameMainFrame::RestoreDevice() {
   ReleaseDynamicTextures();
   D3DFORMAT& format = m_FullScreenParameters.BackBufferFormat;
   format = format == D3DFMT_R5G6B5 ? D3DFMT_X8R8G8B8 : D3DFMT_R5G6B5;
-  CreateDynamicTextures();
-  CreateSprite(this);
-  SetupLights();
+  RemakeDeviceObjects(this);
 }

@@ -68,5 +68,17 @@ void LogDeviceResult(HRESULT result);
 // the list does not hold is left alone.
 void RemoveDynamicTexture(CZR_GameMainFrame* frame, DynamicTexture* record);
 
+// The frame pass's device check, true when the frame may draw. False while the device is
+// lost. When the device asks for a reset, or GlobalResetNeeded does: the sprite and the
+// render targets are released (false when the sprite keeps references or the targets
+// fail), the device is reset with the set of its mode (windowed on the desktop's format;
+// false when the reset fails), then they are made again with the lights and the level's
+// camera, and GlobalResetNeeded is cleared. True without a device. A desktop mode that
+// cannot be read throws CZR_FatalExeption with the driver-error flag.
+bool RecoverDevice(CZR_GameMainFrame* frame);
+
+// The camera of the frame's current level (m_Camera), in perspective from 1 to 500000.
+void SetLevelCamera(CZR_GameMainFrame* frame);
+
 // Releases the sprite, the device and the Direct3D object, in this order, and clears them.
 void ReleaseDisplayObjects();

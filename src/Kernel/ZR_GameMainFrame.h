@@ -45,6 +45,21 @@ class CZR_FrameTimer;
 class CZR_Level;
 class CPhysWorld;
 struct DynamicTexture;
+struct PlayerProfile;
+
+// The camera of the current level as the level set it (eye, target, up, field of view),
+// and the orbit the game's camera flies around the target: its distance (above the minimum
+// during the level's intro), the distance it ends at, its yaw and its pitch.
+struct FrameCamera {
+  float eye[3] = {0.0f, 0.0f, 300.0f};
+  float target[3] = {0.0f, 0.0f, 0.0f};
+  float up[3] = {0.0f, 1.0f, 0.0f};
+  float fov = 45.0f;
+  float distance = 0.0f;
+  float minDistance = 0.0f;
+  float yaw = 0.0f;
+  float pitch = 0.0f;
+};
 
 class CZR_GameMainFrame {
  public:
@@ -112,7 +127,7 @@ class CZR_GameMainFrame {
   // The font of the statistics line, made by the start.
   ID3DXFont* m_pDebugFont = nullptr;
   // Enters the level: writes "NL: " and its name to the run log. Returns the physics world.
-  CPhysWorld* SwitchLevel(ResourceID levelId);
+  virtual CPhysWorld* SwitchLevel(ResourceID levelId);
   // The current level's camera, its eye and target points; particles are drawn facing it.
   D3DXVECTOR3 m_CameraEye{0.0f, 0.0f, 1.0f};
   D3DXVECTOR3 m_CameraTarget{0.0f, 0.0f, 0.0f};
@@ -175,12 +190,16 @@ class CZR_GameMainFrame {
   // The window procedure's dispatch to the handlers below.
   void OnWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // The pause keys (Escape, Pause, and P and F1 unless extended) run the pause toggle.
+  // Every key sets its entry of the input manager's key table (KeyTableIndex) while down.
   void OnKeyDown(DWORD virtualKey, DWORD modifiers, DWORD extended);
+  void OnKeyUp(DWORD virtualKey, DWORD modifiers, DWORD extended);
   // Keep the positions of the last move, press and release; a press captures the mouse
   // and a release lets it go.
   void OnMouseMove(DWORD flags, int x, int y);
   void OnMouseDown(DWORD flags, int x, int y);
   void OnMouseUp(DWORD flags, int x, int y);
+  // The input manager keeps the wheel's last delta.
+  void OnMouseWheel(int delta, int x, int y);
   // Activation resumes the application; deactivation pauses the game during play and stops
   // the application at once in full screen, or after the next frame when windowed.
   void OnActivate();
@@ -188,8 +207,18 @@ class CZR_GameMainFrame {
   // Whether the pause keys may pause or resume the game now: during play, after the level's
   // intro, with no result form, options, help pages or level help open.
   bool PauseToggleAllowed() const;
-  // Pauses the game or resumes it (m_bPaused), when allowed.
+  // Opens the game menu (a new cursor object, m_bPaused set, the looping sounds silenced)
+  // or closes it, when allowed.
   void TogglePause();
+  // The game menu of the pause keys and of joystick button 9; only the keys' pause the sounds.
+  void OpenGameMenu(bool pauseSounds);
+  void CloseGameMenu(bool resumeSounds);
+  // The per-frame pass, called by the frame timer with the frame time in milliseconds:
+  // its steps are those of ZR_FramePass.h, in order. UpdateGame runs the game rules and
+  // draws the scene; UpdateForms draws the open forms.
+  void FrameMove(bool active, float dt);
+  void UpdateGame(float dt);
+  void UpdateForms(float dt);
   // The teardown: deletes every member that is set, in a fixed order, logging each.
   void ReleaseLevel();
 
@@ -263,6 +292,7 @@ class CZR_GameMainFrame {
   CZR_TriggerServer* m_pTriggerServer = nullptr;
   CZR_FontServer* m_pFontServer = nullptr;
   CZR_Level* m_pLevel = nullptr;
+  FrameCamera m_Camera;
   // 1 while the current level is a game level, 0 for menu and splash levels.
   std::int32_t m_nGameMode = 0;
   CZR_FrameTimer* m_pFrameTimer = nullptr;

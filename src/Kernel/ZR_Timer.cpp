@@ -19,8 +19,7 @@ void CZR_Timer::Stop() {}
 
 void CZR_Timer::Tick(bool) {}
 
-bool CZR_Timer::Pass(std::uint32_t now) {
-  const std::uint32_t elapsed = now - m_lastTick;
+void CZR_Timer::CountPass(std::uint32_t now) {
   const std::uint32_t window = now - m_windowStart;
   if (window > 1000) {
     m_rate = m_count * 1000.0 / window;
@@ -28,6 +27,11 @@ bool CZR_Timer::Pass(std::uint32_t now) {
     m_count = 0;
   }
   ++m_count;
+}
+
+bool CZR_Timer::Pass(std::uint32_t now) {
+  const std::uint32_t elapsed = now - m_lastTick;
+  CountPass(now);
   if (elapsed <= m_interval) return false;
   if (Callback callback = m_callback) callback(m_callbackObject, true, static_cast<float>(elapsed));
   m_lastTick = now;

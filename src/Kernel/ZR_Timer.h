@@ -37,6 +37,9 @@ class CZR_Timer {
   // more than 1000 ms, counts the pass, and calls the callback when more than the
   // interval has elapsed since the last tick. True when it ticked.
   bool Pass(std::uint32_t now);
+  // Counts a pass at the time `now` into the rate, closing the window once it spans more
+  // than 1000 ms.
+  void CountPass(std::uint32_t now);
 
   // Written by a timer thread and read by the owner, hence atomic.
   std::atomic<double> m_rate{0.0};

@@ -3,6 +3,7 @@
 // button state, the wheel, activation, painting and close requests.
 #include "platform/win32/key_state.h"
 #include "platform/win32/message_queue.h"
+#include "platform/win32/raw_input.h"
 #include "platform/win32/win32.h"
 
 namespace win32 {
@@ -43,6 +44,7 @@ void TranslateKey(const SDL_KeyboardEvent& key) {
   const KeyCode* code = KeyCodeOfScancode(key.keysym.scancode);
   if (!code) return;
   const bool down = key.state == SDL_PRESSED;
+  NoteKey(*code, down);
   const bool altHeld = IsDown(AsyncKeyState(), VK_MENU) || (code->virtualKey == VK_MENU && down);
   LPARAM data = 1 | (LPARAM{code->scanCode} << 16);
   if (code->extended) data |= KF_EXTENDED_BIT;
@@ -68,6 +70,7 @@ void TranslateText(const SDL_TextInputEvent& text) {
 
 void TranslateButton(const SDL_MouseButtonEvent& button) {
   const bool down = button.state == SDL_PRESSED;
+  NoteMouseButton(button.button, down);
   UINT message;
   switch (button.button) {
     case SDL_BUTTON_LEFT:
@@ -90,14 +93,16 @@ void TranslateButton(const SDL_MouseButtonEvent& button) {
 }
 
 void TranslateMotion(const SDL_MouseMotionEvent& motion) {
+  NoteMouseMotion(motion.xrel, motion.yrel);
   Window* window = MouseWindow(motion.windowID);
   if (window) QueueInput(window, WM_MOUSEMOVE, ButtonState(), PackPoint(motion.x, motion.y));
 }
 
 void TranslateWheel(const SDL_MouseWheelEvent& wheel) {
+  const int clicks = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+  NoteWheel(clicks);
   Window* window = MouseWindow(wheel.windowID);
   if (!window || wheel.y == 0) return;
-  const int clicks = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
   const auto delta = static_cast<WORD>(static_cast<int16_t>(clicks * WHEEL_DELTA));
   int left = 0, top = 0;
   SDL_GetWindowPosition(window->sdl, &left, &top);

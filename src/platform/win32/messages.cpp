@@ -28,13 +28,6 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return MSG{window, message, wParam, lParam, timeGetTime()};
 }
 
-// Reads every event SDL has waiting into the queue.
-void PumpEvents() {
-  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) TranslateEvent(event);
-}
-
 Window* WindowNeedingPaint() {
   for (Window* window : LiveWindows()) {
     if (window->needsPaint) return window;
@@ -73,6 +66,12 @@ bool HasMessage() {
 }
 
 }  // namespace
+
+void PumpEvents() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) TranslateEvent(event);
+}
 
 void QueueInput(Window* window, UINT message, WPARAM wParam, LPARAM lParam) {
   TheQueue().messages.push_back({MakeMessage(window, message, wParam, lParam), true});

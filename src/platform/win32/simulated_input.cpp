@@ -51,12 +51,14 @@ void SimulateMouseButton(HWND window, int button, bool down, int x, int y) {
   SDL_PushEvent(&event);
 }
 
-void SimulateMouseMove(HWND window, int x, int y) {
+void SimulateMouseMove(HWND window, int x, int y, int dx, int dy) {
   SDL_Event event = {};
   event.type = SDL_MOUSEMOTION;
   event.motion.windowID = IdOf(window);
   event.motion.x = x;
   event.motion.y = y;
+  event.motion.xrel = dx;
+  event.motion.yrel = dy;
   SDL_PushEvent(&event);
 }
 

@@ -224,7 +224,8 @@ void SimulateKey(HWND window, int virtualKey, bool down, bool extended = false);
 void SimulateText(HWND window, const char* utf8);
 // Buttons 1 left, 2 middle, 3 right.
 void SimulateMouseButton(HWND window, int button, bool down, int x, int y);
-void SimulateMouseMove(HWND window, int x, int y);
+// A move to (x, y) in the window that moved the mouse by (dx, dy).
+void SimulateMouseMove(HWND window, int x, int y, int dx = 0, int dy = 0);
 void SimulateWheel(HWND window, int clicks);
 void SimulateFocus(HWND window, bool gained);
 void SimulateCloseRequest(HWND window);

@@ -2,6 +2,8 @@
 // the layer; each call says what the game relies on.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -84,5 +86,27 @@ struct FileVersion {
   int major, minor, build, revision;
 };
 FileVersion ProgramFileVersion();
+
+// What the DirectInput layer reads of the input SDL delivered: kept as events are read,
+// whichever window they name, and read by polling rather than as messages.
+
+// Reads every event SDL has waiting into the message queue and the state below, as
+// PeekMessage does.
+void PumpEvents();
+
+// Running totals of the mouse's relative motion in pixels and of the wheel (120 a click,
+// positive away from the user), and the buttons held now in DirectInput's order: 0 left,
+// 1 right, 2 middle, 3 and 4 the side buttons.
+struct PointerTotals {
+  int64_t x = 0;
+  int64_t y = 0;
+  int64_t wheel = 0;
+  std::array<bool, 8> buttons = {};
+};
+const PointerTotals& RawPointer();
+
+// 0x80 for every key held now, by DirectInput key code (the PC scan code, with 0x80 added
+// for an extended key; Pause is 0xC5 and Num Lock 0x45).
+const std::array<BYTE, 256>& RawKeys();
 
 }  // namespace win32
