@@ -7,6 +7,7 @@
 
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_IOManager.h"
+#include "Kernel/ZR_Level.h"
 #include "Kernel/ZR_Language.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_Memory.h"
@@ -133,6 +134,8 @@ void CZR_GameMainFrame::ReleaseLevel() {
   DeleteLogged(NumFramePrize, "NumFramePrize");
   DeleteLogged(ListLastObShadow, "ListLastObShadow");
   DeleteTexts(m_pPlayerNames);
+  DeleteLevel();
+  Log("ReleaseLevel()\n");
 
   std::free(m_pClassName);
   m_pClassName = nullptr;

@@ -487,6 +487,7 @@ TEST_F(FrameWithWindow, TheTeardownDeletesTheMembersInOrderAndLogsEach) {
       "DNULL(BarierList)",
       "DNULL(NumFramePrize)",
       "DNULL(ListLastObShadow)",
+      "ReleaseLevel()",
       "SFREE(GlobalResourceFile);",
       "CZR_GameMainFrame EndDestructor",
   };

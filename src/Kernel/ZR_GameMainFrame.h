@@ -159,6 +159,11 @@ class CZR_GameMainFrame {
   void TogglePause();
   // The teardown: deletes every member that is set, in a fixed order, logging each.
   void ReleaseLevel();
+  // Reads the level file of the ID into m_pLevel, which the caller has made; an ID that
+  // opens nothing fails on the first read with the kernel's fatal read error.
+  void LoadLevel(ResourceID id);
+  // Deletes m_pLevel (none of the game objects) and forgets it.
+  void DeleteLevel();
 
   // ---------------------------------------------------------------------------------
   // State of the game and the window.
