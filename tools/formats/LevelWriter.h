@@ -32,7 +32,7 @@ struct LevelObjectFields {
 struct LevelMotionFields {
   uint16_t kind = 1;  // 1 about x, 2 about y, 4 about z, 5 about the axis
   float rate = 0;     // radians per millisecond
-  float lower = -30;  // degrees-like limits, scaled by the reader's constant
+  float lower = -30;  // the reader scales the limits by 0.008722 into radians
   float upper = 30;
   bool oscillating = false;
   bool sine = false;
