@@ -6,6 +6,8 @@
 #include <string>
 
 #include "Kernel/ZR_DisplayDevice.h"
+#include "Kernel/ZR_FontServer.h"
+#include "Kernel/ZR_FormOpener.h"
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_Level.h"
 #include "Kernel/ZR_Language.h"
@@ -14,6 +16,7 @@
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceServer.h"
+#include "Kernel/ZR_TriggerServer.h"
 
 namespace {
 
@@ -119,7 +122,10 @@ void CZR_GameMainFrame::ReleaseLevel() {
   // Servers go first; what is deleted after them (the level, the cursor, the layers and
   // their objects) must not reach a server from its destructor.
   DeleteLogged(m_pNameServer, "m_pNameServer");
+  DeleteLogged(m_pFontServer, "m_pFontServer");
   DeleteLogged(m_pIOManager, "m_pIOManager");
+  DeleteLogged(m_pFormManager, "m_pFormManager");
+  DeleteLogged(m_pTriggerServer, "m_pTriggerServer");
   if (m_pDynamicTextures) {
     while (m_pDynamicTextures->m_nCount > 0) {
       RemoveDynamicTexture(this, m_pDynamicTextures->m_ppItems[m_pDynamicTextures->m_nCount - 1]);

@@ -12,11 +12,13 @@
 #include "FrameState.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_Exeption.h"
+#include "Kernel/ZR_FontServer.h"
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceArchive.h"
 #include "Kernel/ZR_ResourceServer.h"
+#include "Kernel/ZR_TriggerServer.h"
 #include "ZR_Application.h"
 #include "ZR_GameMainFrame.h"
 #include "ZR_GameMainFrame_Child.h"
@@ -460,6 +462,8 @@ TEST_F(FrameWithWindow, TheTeardownDeletesTheMembersInOrderAndLogsEach) {
   frame_->m_pNameServer = names;
   frame_->m_pIOManager = new CZR_IOManager(GlobalResourceFile, names, frame_.get());
   frame_->m_pResourceServer = new CZR_ResourceServer(frame_.get(), nullptr, 1049);
+  frame_->m_pFontServer = new CZR_FontServer(frame_.get());
+  frame_->m_pTriggerServer = new CZR_TriggerServer(frame_.get());
   // A loose file left open: the block stream closes it after the IO manager is gone.
   ASSERT_TRUE(frame_->m_pResourceServer->OpenStream(names->IdByName("Str_Loose.msg")));
   ASSERT_EQ(CreateDirect3D(frame_.get()), D3D_OK);
@@ -478,7 +482,10 @@ TEST_F(FrameWithWindow, TheTeardownDeletesTheMembersInOrderAndLogsEach) {
   const std::vector<std::string> expected = {
       "CZR_GameMainFrame Destructor",
       "DNULL(m_pNameServer)",
+      "DNULL(m_pFontServer)",
       "DNULL(m_pIOManager)",
+      "DNULL(m_pFormManager)",
+      "DNULL(m_pTriggerServer)",
       "DNULL(m_pDynamicTextures)",
       "DNULL(m_pResourceServer)",
       "DNULL(BallList)",
@@ -497,6 +504,8 @@ TEST_F(FrameWithWindow, TheTeardownDeletesTheMembersInOrderAndLogsEach) {
   EXPECT_EQ(frame_->m_pDevice, nullptr);
   EXPECT_EQ(frame_->m_pSprite, nullptr);
   EXPECT_EQ(frame_->m_pNameServer, nullptr);
+  EXPECT_EQ(frame_->m_pFontServer, nullptr);
+  EXPECT_EQ(frame_->m_pTriggerServer, nullptr);
   EXPECT_EQ(frame_->BallList, nullptr);
   EXPECT_EQ(frame_->V_EditBox, nullptr);
 

@@ -107,7 +107,10 @@ bool ShowsTheClearedFrame(const Image& shot, int* wrong) {
 const char* const kTeardownLines =
     "CZR_GameMainFrame Destructor\n"
     "DNULL(m_pNameServer)\n"
+    "DNULL(m_pFontServer)\n"
     "DNULL(m_pIOManager)\n"
+    "DNULL(m_pFormManager)\n"
+    "DNULL(m_pTriggerServer)\n"
     "DNULL(m_pDynamicTextures)\n"
     "DNULL(m_pResourceServer)\n"
     "DNULL(BallList)\n"
@@ -116,6 +119,7 @@ const char* const kTeardownLines =
     "DNULL(BarierList)\n"
     "DNULL(NumFramePrize)\n"
     "DNULL(ListLastObShadow)\n"
+    "ReleaseLevel()\n"
     "SFREE(GlobalResourceFile);\n"
     "CZR_GameMainFrame EndDestructor\n"
     "END SESSION: ";

@@ -38,6 +38,7 @@ class CZR_SoundManager;
 class CZR_MediaManager;
 class CZR_DirectMusic;
 class CZR_TriggerServer;
+class CZR_FormOpener;
 class CZR_FontServer;
 class CZR_FrameTimer;
 class CZR_Level;
@@ -82,6 +83,12 @@ class CZR_GameMainFrame {
   virtual bool CreateSoundScreen();
   CZR_SoundManager* m_pSoundManager = nullptr;
   CZR_MediaManager* m_pMediaManager = nullptr;
+  // What level triggers reach: the form manager, and FindObjectById, the first game object
+  // of the scene layers, in index order, whose block carries the object id (null when none
+  // does). Exported trigger parameters take their named variable's entry while their
+  // trigger lives.
+  CZR_FormOpener* m_pFormManager = nullptr;
+  CZR_GameObject* FindObjectById(std::int32_t objectId) const;
 
   // Particle systems: their server; while V_Check_Effect is clear the scene layers still
   // update their particle systems but draw none.

@@ -12,6 +12,7 @@
 
 #include "Kernel/ZR_GameObjectBlock.h"
 #include "Kernel/ZR_Matrix4.h"
+#include "Kernel/ZR_PathState.h"
 #include "Kernel/ZR_SoundOwner.h"
 #include "Kernel/ZR_Sprite.h"
 #include "Kernel/ZR_TemplateRecords.h"
@@ -54,15 +55,6 @@ struct WeaponSlot {
 struct SpawnTimer {
   std::int32_t elapsed = 0;
   std::int32_t interval = 0;
-};
-
-// Where the object is along its path; kept by the path code.
-struct PathState {
-  float chordDistance = 0.0f;
-  float arcOffset = 0.0f;
-  std::int32_t segment = 0;
-  float chordTravelled = 0.0f;
-  float arcTravelled = 0.0f;
 };
 
 enum class SpawnList { kA, kB };

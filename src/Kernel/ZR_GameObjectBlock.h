@@ -10,6 +10,10 @@
 inline constexpr std::uint32_t kGameObjectBlockKind = 4;
 
 // Block flags the kernel reads; behaviours give the other bits their own meanings.
+// A path follower turns the object by half a turn more than its heading.
+inline constexpr std::uint32_t kObjectPathReversed = 0x1;
+// A path follower turns the object to face along its path.
+inline constexpr std::uint32_t kObjectPathTurns = 0x2;
 inline constexpr std::uint32_t kObjectPlacedHidden = 0x4;
 // The object's stored world matrix is final: children use it instead of recomputing it.
 inline constexpr std::uint32_t kObjectMatrixFinal = 0x8;

@@ -6,7 +6,9 @@
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameObjectServer.h"
 #include "Kernel/ZR_ObjectTemplate.h"
+#include "Kernel/ZR_ResourceServer.h"
 #include "Kernel/ZR_Truncate.h"
+#include "Kernel/ZR_WeaponServer.h"
 #include "platform/crt/crt.h"
 
 namespace {
@@ -50,7 +52,13 @@ bool IsFlat(std::int32_t renderMode) { return renderMode == kRenderFlat || rende
 
 void CZR_GameObject::BindWeapons() {
   if (!m_pTemplate) return;
-  if (m_weapons.empty()) m_weapons.resize(m_pTemplate->m_weapons.size());
+  const std::vector<WeaponMount>& mounts = m_pTemplate->m_weapons;
+  if (m_weapons.empty()) m_weapons.resize(mounts.size());
+  CZR_ResourceServer* resources = m_pFrame ? m_pFrame->m_pResourceServer : nullptr;
+  CZR_WeaponServer* weapons = resources ? resources->WeaponServer() : nullptr;
+  for (std::size_t i = 0; weapons && i < mounts.size() && i < m_weapons.size(); ++i) {
+    if (mounts[i].weaponId != kNoResource) m_weapons[i].weapon = weapons->GetWeapon(mounts[i].weaponId);
+  }
 }
 
 void CZR_GameObject::InitSpawnTimers() {

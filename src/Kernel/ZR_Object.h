@@ -21,6 +21,10 @@ class CZR_Object {
   virtual std::int32_t* GetWidth();
   virtual std::int32_t* GetHeight();
   virtual std::int32_t* GetDepth();
+  // The block's angles, which path followers turn.
+  float* GetPitch() { return &Block()->angles[0]; }
+  float* GetYaw() { return &Block()->angles[1]; }
+  float* GetRoll() { return &Block()->angles[2]; }
   // Reads the block from the resource server's block stream, opened by the caller at the
   // resource; a stored size larger than this object's block is a read failure.
   virtual void Load(CZR_ResourceServer* resources);

@@ -77,6 +77,19 @@ class GraphDeviceTest : public ::testing::Test {
     return pixels;
   }
 
+  // The back buffer after one frame on black in which `draw` ran inside the scene and the
+  // frame's sprite batch.
+  template <typename Draw>
+  std::vector<std::uint32_t> DrawSpriteFrame(Draw draw) {
+    Clear(0xFF000000u);
+    EXPECT_EQ(device_->BeginScene(), D3D_OK);
+    EXPECT_EQ(GlobalFrame->m_pSprite->Begin(), D3D_OK);
+    draw();
+    EXPECT_EQ(GlobalFrame->m_pSprite->End(), D3D_OK);
+    EXPECT_EQ(device_->EndScene(), D3D_OK);
+    return BackBuffer();
+  }
+
   void Clear(D3DCOLOR color) {
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0), D3D_OK);
   }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "ManifestRefusal.h"
 #include "fixtures/ScratchDirectory.h"
 #include "formats/ArchiveManifest.h"
 #include "formats/XFileWriter.h"
@@ -52,17 +53,9 @@ TEST(MeshManifest, BadMeshLinesAreRefusedWithTheirLine) {
       {"group M 19\nmesh A.x absent.x text\n", "manifest.txt:2: cannot read"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.manifest);
-    fixtures::ScratchDirectory scratch;
-    Spit(scratch.path() / "good.x", xfile_samples::SquareText(false, false, false));
-    Spit(scratch.path() / "bad.x", std::string(xfile_samples::kHeader) + "Mesh { 3;");
-    Spit(scratch.path() / "manifest.txt", c.manifest);
-    try {
-      formats::ReadManifest(scratch.path() / "manifest.txt");
-      ADD_FAILURE() << "accepted";
-    } catch (const std::runtime_error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
-    }
+    const std::string error = ManifestRefusal(c.manifest, {{"good.x", xfile_samples::SquareText(false, false, false)},
+                                                           {"bad.x", std::string(xfile_samples::kHeader) + "Mesh { 3;"}});
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
 }
 

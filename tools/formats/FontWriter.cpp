@@ -1,0 +1,130 @@
+#include "FontWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "ByteWriter.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+namespace formats {
+namespace {
+
+constexpr uint32_t kFontBlockKind = 17;
+constexpr uint32_t kFontBlockSize = 72;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+// Empty columns between cells, so that filtering never blends a neighbour into a glyph.
+constexpr int kCellGap = 1;
+constexpr int kLargestSheet = 2048;
+
+struct Face {
+  stbtt_fontinfo info{};
+  float scale = 0;
+  int baseline = 0;
+  int lineHeight = 0;
+};
+
+Face OpenFace(const std::vector<uint8_t>& trueType, float pixelHeight) {
+  if (!(pixelHeight >= 4 && pixelHeight <= 128)) throw std::invalid_argument("font pixel height must be 4 to 128");
+  Face face;
+  if (trueType.empty() || stbtt_GetFontOffsetForIndex(trueType.data(), 0) != 0 ||
+      !stbtt_InitFont(&face.info, trueType.data(), 0)) {
+    throw std::invalid_argument("not a TrueType face");
+  }
+  face.scale = stbtt_ScaleForPixelHeight(&face.info, pixelHeight);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&face.info, &ascent, &descent, &gap);
+  face.baseline = static_cast<int>(std::ceil(ascent * face.scale));
+  face.lineHeight = face.baseline + static_cast<int>(std::ceil(-descent * face.scale));
+  return face;
+}
+
+// The glyph index of a byte, 0 when it has none.
+int GlyphIndex(const Face& face, int byte) {
+  const uint32_t codePoint = Cp1251CodePoint(static_cast<uint8_t>(byte));
+  return codePoint ? stbtt_FindGlyphIndex(&face.info, static_cast<int>(codePoint)) : 0;
+}
+
+int AdvanceOf(const Face& face, int glyph) {
+  int advance = 0, bearing = 0;
+  stbtt_GetGlyphHMetrics(&face.info, glyph, &advance, &bearing);
+  return static_cast<int>(std::lround(advance * face.scale));
+}
+
+// Cells placed left to right in rows of the given width; false when they do not fit in
+// that square.
+bool Layout(const Face& face, int side, FontGlyphs& glyphs) {
+  int x = 0, y = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    const int glyph = GlyphIndex(face, byte);
+    const int width = glyph ? AdvanceOf(face, glyph) : 0;
+    if (width == 0) {
+      glyphs[byte] = {};
+      continue;
+    }
+    if (width > side) return false;
+    if (x + width > side) {
+      x = 0;
+      y += face.lineHeight + kCellGap;
+    }
+    if (y + face.lineHeight > side) return false;
+    glyphs[byte] = {static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(x + width)};
+    x += width + kCellGap;
+  }
+  return true;
+}
+
+// The glyph's coverage drawn into its cell on its baseline, clipped to the cell.
+void DrawGlyph(const Face& face, int glyph, const FontGlyph& cell, GlyphSheet& sheet) {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(&face.info, glyph, face.scale, face.scale, &x0, &y0, &x1, &y1);
+  const int width = x1 - x0, height = y1 - y0;
+  if (width <= 0 || height <= 0) return;
+  std::vector<unsigned char> coverage(static_cast<size_t>(width) * height);
+  stbtt_MakeGlyphBitmap(&face.info, coverage.data(), width, height, width, face.scale, face.scale, glyph);
+  for (int row = 0; row < height; ++row) {
+    const int y = face.baseline + y0 + row;
+    if (y < 0 || y >= face.lineHeight) continue;
+    for (int column = 0; column < width; ++column) {
+      const int x = cell.left + x0 + column;
+      if (x < cell.left || x >= cell.right) continue;
+      const uint32_t alpha = coverage[static_cast<size_t>(row) * width + column];
+      sheet.pixels[static_cast<size_t>(cell.top + y) * sheet.width + x] = alpha << 24 | 0xFFFFFFu;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> FontBytes(int32_t textureId, uint16_t lineHeight, const FontGlyphs& glyphs) {
+  ByteWriter font;
+  font.U32(kFontBlockSize).U32(kFontBlockKind);
+  for (int field = 0; field < 12; ++field) font.U32(0);  // position, angles, scale, extent
+  font.I32(textureId).I32(1).U32(kOpaqueWhite).U32(0);
+  font.U16(lineHeight);
+  for (const FontGlyph& glyph : glyphs) font.U16(glyph.left).U16(glyph.top).U16(glyph.right);
+  return font.bytes();
+}
+
+GlyphSheet RasteriseGlyphSheet(const std::vector<uint8_t>& trueType, float pixelHeight) {
+  const Face face = OpenFace(trueType, pixelHeight);
+  GlyphSheet sheet;
+  sheet.lineHeight = static_cast<uint16_t>(face.lineHeight);
+  int side = 64;
+  while (!Layout(face, side, sheet.glyphs)) {
+    side *= 2;
+    if (side > kLargestSheet) throw std::invalid_argument("the glyphs do not fit a 2048-pixel sheet");
+  }
+  sheet.width = sheet.height = static_cast<uint16_t>(side);
+  sheet.pixels.assign(static_cast<size_t>(side) * side, 0x00FFFFFFu);
+  for (int byte = 0; byte < 256; ++byte) {
+    const int glyph = GlyphIndex(face, byte);
+    if (glyph && sheet.glyphs[byte].right > sheet.glyphs[byte].left) DrawGlyph(face, glyph, sheet.glyphs[byte], sheet);
+  }
+  return sheet;
+}
+
+}  // namespace formats
