@@ -22,6 +22,24 @@ void DeleteAll(CZR_PagedArray<TBlock*>& table) {
   for (std::uint16_t i = 0; i < table.Count(); ++i) delete *table.At(i);
 }
 
+// A motion group as the file stores it: the stored size and as many bytes as it says, laid
+// over a freshly initialised group so that the group's defaults fill what a short block
+// leaves out.
+struct StoredMotionBlock : ParamBlock {
+  std::uint8_t rest[kMotionGroupBlockSize - sizeof(ParamBlock)];
+};
+static_assert(sizeof(StoredMotionBlock) == sizeof(MotionGroupBlock));
+
+// The file's words where a group keeps its path, its place on the path, the path's origin,
+// its work block and its object list mean nothing to this run: the group's own stand.
+void ClearRuntimeWords(MotionGroupBlock& block) {
+  block.pathPlaceholder = 0;
+  block.progress = PathState{};
+  block.anchor[0] = block.anchor[1] = 0.0f;
+  block.workPlaceholder = 0;
+  block.objectsPlaceholder = 0;
+}
+
 [[noreturn]] void FailLevel(const std::string& what) {
   const std::string message = "Level file: " + what;
   ZR_THROW_FATAL(message.c_str(), nullptr, true, false, false);
@@ -40,6 +58,10 @@ CZR_Level::~CZR_Level() {
   DeleteAll(m_objectRecords);
   for (std::uint16_t i = 0; i < m_compoundLists.m_nCount; ++i) delete m_compoundLists.m_ppItems[i];
   for (std::uint16_t i = 0; i < m_prizeTable.m_nCount; ++i) delete m_prizeTable.m_ppItems[i];
+  for (std::uint16_t i = 0; i < m_motionGroups.m_nCount; ++i) {
+    CZR_MotionGroup::Release(*m_motionGroups.m_ppItems[i]);
+    delete m_motionGroups.m_ppItems[i];
+  }
 }
 
 void CZR_Level::ReadFile(CZR_ResourceServer* resources) {
@@ -86,15 +108,16 @@ void CZR_Level::ReadValues(CZR_BinaryServer& stream, std::vector<std::int32_t>& 
 }
 
 void CZR_Level::ReadMotionGroups(CZR_BinaryServer& stream) {
-  m_motionImages.reserve(m_pHeader->motionCount);
   for (std::uint16_t i = 0; i < m_pHeader->motionCount; ++i) {
-    LevelMotionImage image{};
-    stream.ReadBlock(image, kLevelMotionSize);
-    auto* bytes = reinterpret_cast<unsigned char*>(&image);
-    for (const LevelMotionRuntimeRange& range : kLevelMotionRuntime) {
-      std::memset(bytes + range.offset, 0, range.size);
-    }
-    m_motionImages.push_back(image);
+    StoredMotionBlock stored{};
+    stream.ReadBlock(stored, kMotionGroupBlockSize);
+    auto group = std::make_unique<CZR_MotionGroup>();
+    CZR_MotionGroup::Init(*group);
+    std::memcpy(static_cast<void*>(&group->m_block), &stored, stored.size);
+    ClearRuntimeWords(group->m_block);
+    const std::uint16_t before = m_motionGroups.m_nCount;
+    m_motionGroups.Add(group.get());
+    if (m_motionGroups.m_nCount != before) group.release();
   }
 }
 
@@ -114,11 +137,11 @@ void CZR_Level::CheckGroupIndexes() {
   for (std::uint16_t i = 0; i < m_objectRecords.Count(); ++i) {
     GameObjectBlock& record = **m_objectRecords.At(i);
     if (record.motionGroup != kNoGroup) {
-      if (m_motionImages.empty()) {
+      if (m_motionGroups.m_nCount == 0) {
         record.motionGroup = kNoGroup;
-      } else if (record.motionGroup >= m_motionImages.size()) {
+      } else if (record.motionGroup >= m_motionGroups.m_nCount) {
         FailLevel("object " + std::to_string(i) + " names motion group " + std::to_string(record.motionGroup) +
-                  " of " + std::to_string(m_motionImages.size()));
+                  " of " + std::to_string(m_motionGroups.m_nCount));
       }
     }
     if (record.compoundGroup != kNoGroup && m_compoundLists.m_nCount > 0 &&

@@ -1,6 +1,6 @@
 // The level object: everything one level file holds (the header with its camera, the cell
 // grid, the map, decal and object records, the tables of forms, triggers and two kept
-// values, the motion groups' stored images and the prize table), read once by ReadFile.
+// values, the motion groups and the prize table), read once by ReadFile.
 // It owns the records and the compound lists, never the game objects they come to hold.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "Kernel/ZR_CellGrid.h"
 #include "Kernel/ZR_GameObjectBlock.h"
 #include "Kernel/ZR_LevelFile.h"
+#include "Kernel/ZR_MotionGroup.h"
 #include "Kernel/ZR_PagedArray.h"
 #include "Kernel/ZR_PtrArray.h"
 
@@ -38,7 +39,7 @@ class CZR_Level {
   CZR_PagedArray<GameObjectBlock*>& DecalRecords() { return m_decalRecords; }
   CZR_PagedArray<GameObjectBlock*>& ObjectRecords() { return m_objectRecords; }
   CPtrArray<CPtrArray<CZR_GameObject>>& CompoundLists() { return m_compoundLists; }
-  const std::vector<LevelMotionImage>& MotionImages() const { return m_motionImages; }
+  CPtrArray<CZR_MotionGroup>& MotionGroups() { return m_motionGroups; }
   CPtrArray<LevelPrizeEntry>& PrizeTable() { return m_prizeTable; }
   const std::vector<std::int32_t>& FormTable() const { return m_formTable; }
   const std::vector<std::int32_t>& TriggerTable() const { return m_triggerTable; }
@@ -62,7 +63,7 @@ class CZR_Level {
   CZR_PagedArray<GameObjectBlock*> m_decalRecords;
   CZR_PagedArray<GameObjectBlock*> m_objectRecords;
   CPtrArray<CPtrArray<CZR_GameObject>> m_compoundLists{10, 10};
-  std::vector<LevelMotionImage> m_motionImages;
+  CPtrArray<CZR_MotionGroup> m_motionGroups{10, 10};
   CPtrArray<LevelPrizeEntry> m_prizeTable{10, 10};
   std::vector<std::int32_t> m_triggerTable;
   std::vector<std::int32_t> m_thirdTable;

@@ -54,11 +54,6 @@ formats::LevelObjectFields Placed(float x, uint16_t compound = 0xFFFF, uint16_t 
   return object;
 }
 
-std::uint32_t Word(const LevelMotionImage& image, std::uint32_t offset) {
-  std::uint32_t value;
-  std::memcpy(&value, reinterpret_cast<const unsigned char*>(&image) + offset, 4);
-  return value;
-}
 
 TEST(Level, ReadsEveryTableInFileOrder) {
   formats::LevelFields fields;
@@ -97,8 +92,10 @@ TEST(Level, ReadsEveryTableInFileOrder) {
   EXPECT_EQ(read.TriggerTable(), (std::vector<std::int32_t>{8, 9}));
   EXPECT_EQ(read.ThirdTable(), (std::vector<std::int32_t>{10}));
   EXPECT_EQ(read.FourthTable(), (std::vector<std::int32_t>{11, 12, 13}));
-  ASSERT_EQ(read.MotionImages().size(), 1u);
-  EXPECT_EQ(Word(read.MotionImages()[0], kLevelMotionKindOffset) & 0xFFFF, 2u);
+  ASSERT_EQ(read.MotionGroups().m_nCount, 1);
+  EXPECT_EQ(read.MotionGroups().m_ppItems[0]->m_block.motionKind, 2u);
+  EXPECT_NE(read.MotionGroups().m_ppItems[0]->m_pObjects, nullptr);
+  EXPECT_NE(read.MotionGroups().m_ppItems[0]->m_pWork, nullptr);
   ASSERT_EQ(read.PrizeTable().m_nCount, 1);
   EXPECT_EQ(read.PrizeTable().m_ppItems[0]->templateId, MakeResourceID(3, 9));
   EXPECT_EQ(read.PrizeTable().m_ppItems[0]->weight, 5);
@@ -119,24 +116,39 @@ TEST(Level, AShortHeaderLeavesTheMissingFieldsZero) {
   EXPECT_EQ(header.motionCount, 0);
 }
 
-// The file's words where a motion group keeps its path, path state, work block and object
-// list are garbage to this run; the image keeps none of them.
-TEST(Level, MotionGroupRuntimeWordsAreClearedOnReading) {
+// The file's words where a motion group keeps its path, path state, path origin, work block
+// and object list are garbage to this run; a short block keeps the group's defaults.
+TEST(Level, MotionGroupsKeepTheirDefaultsAndDropTheFilesRuntimeWords) {
   formats::LevelFields fields;
-  fields.motions.resize(1);
+  fields.motions.resize(2);
+  fields.motions[0].lower = -10;
   std::vector<uint8_t> bytes = formats::LevelBytes(fields);
-  const size_t motionAt = bytes.size() - 188;
-  for (const LevelMotionRuntimeRange& range : kLevelMotionRuntime) {
-    std::memset(bytes.data() + motionAt + range.offset, 0xAB, range.size);
-  }
+  const size_t first = bytes.size() - 2 * 188;
+  std::memset(bytes.data() + first + 136, 0xAB, 32);   // path, path state, origin
+  std::memset(bytes.data() + first + 176, 0xAB, 12);   // work block .. object list
+  const size_t second = first + 188;
+  bytes[second] = 16;  // size, colour, phase, lower limit: the rest from the defaults
+  bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(second + 16), bytes.end());
   LevelSession level(bytes);
-  const LevelMotionImage& image = level.Read().MotionImages().at(0);
-  for (const LevelMotionRuntimeRange& range : kLevelMotionRuntime) {
-    for (std::uint32_t at = range.offset; at < range.offset + range.size; at += 4) {
-      EXPECT_EQ(Word(image, at), 0u) << "offset " << at;
-    }
-  }
-  EXPECT_EQ(Word(image, kLevelMotionPathOffset), 0xFFFFFFFFu);  // the path ID stays
+  CZR_Level& read = level.Read();
+  ASSERT_EQ(read.MotionGroups().m_nCount, 2);
+  const MotionGroupBlock& block = read.MotionGroups().m_ppItems[0]->m_block;
+  EXPECT_EQ(block.swingLower, -10.0f);
+  EXPECT_EQ(block.pathId, kNoResource);
+  EXPECT_EQ(block.pathPlaceholder, 0u);
+  EXPECT_EQ(block.progress.chordDistance, 0.0f);
+  EXPECT_EQ(block.progress.segment, 0);
+  EXPECT_EQ(block.anchor[0], 0.0f);
+  EXPECT_EQ(block.anchor[1], 0.0f);
+  EXPECT_EQ(block.workPlaceholder, 0u);
+  EXPECT_EQ(block.objectsPlaceholder, 0u);
+  EXPECT_EQ(read.MotionGroups().m_ppItems[0]->m_pPath, nullptr);
+  const MotionGroupBlock& shortBlock = read.MotionGroups().m_ppItems[1]->m_block;
+  EXPECT_EQ(shortBlock.size, 16u);
+  EXPECT_EQ(shortBlock.swingUpper, 30.0f);
+  EXPECT_EQ(shortBlock.axis[1], 1.0f);
+  EXPECT_EQ(shortBlock.motionKind, 1u);
+  EXPECT_EQ(shortBlock.pathId, kNoResource);
 }
 
 TEST(Level, AMotionIndexWithoutMotionGroupsIsDropped) {
