@@ -244,6 +244,8 @@ class CZR_GameMainFrame {
   CZR_Level* m_pLevel = nullptr;
   // 1 while the current level is a game level, 0 for menu and splash levels.
   std::int32_t m_nGameMode = 0;
+  // The level IDs of the missions in stage order, by GlobalLevelIndex (LoadMissions).
+  std::vector<ResourceID> Arrary_Lvl_Game;
   CZR_FrameTimer* m_pFrameTimer = nullptr;
   D3DPRESENT_PARAMETERS m_FullScreenParameters = {};
   D3DPRESENT_PARAMETERS m_WindowedParameters = {};

@@ -11,6 +11,7 @@
 #include "formats/ArchiveManifest.h"
 #include "formats/LevelText.h"
 #include "formats/LevelWriter.h"
+#include "formats/MissionWriter.h"
 
 namespace {
 
@@ -98,6 +99,20 @@ TEST(LevelManifest, BadDescriptionsAreRefusedWithTheirLines) {
       EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelManifest, AMissionLineListsItsLevelsIds) {
+  fixtures::ScratchDirectory scratch;
+  Spit(scratch.path() / "a.txt", "kind 1\n");
+  Spit(scratch.path() / "manifest.txt",
+       "group Levels 0\nlevel Lvl_A.lvl a.txt\nlevel Lvl_B.lvl a.txt\n"
+       "group Missions 0\nmission Msn_Egypt.msn Lvl_B.lvl Lvl_A.lvl\n");
+  const formats::ArchiveWriter archive = formats::ReadManifest(scratch.path() / "manifest.txt");
+  EXPECT_EQ(archive.groups().at(1).entries.at(0).data, formats::MissionBytes({1, 0}));
 }
 
 }  // namespace
