@@ -85,7 +85,7 @@ TEST(LevelManifest, BadDescriptionsAreRefusedWithTheirLines) {
       {"object - 0 0 0 0 0 0 1 1\n", "line 1: expected camera"},
       {"grid 4 three 1 1\n", "line 1: not a finite number: three"},
       {"motion 1 0 0 0 wobble 0 1 0 0 0 0\n", "a motion is turn, swing or sine, not wobble"},
-      {"kind 70000\n", "not a number in range: 70000"},
+      {"kind 70000\n", "number out of range: 70000"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.description);

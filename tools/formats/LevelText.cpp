@@ -1,11 +1,11 @@
 #include "LevelText.h"
 
-#include <charconv>
-#include <cmath>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "ManifestWords.h"
 
 namespace formats {
 
@@ -140,21 +140,19 @@ class LevelTextReader {
 
   template <typename Integer>
   Integer Number(const std::string& text) {
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* begin = text.data() + (hex ? 2 : 0);
-    const char* end = text.data() + text.size();
-    Integer value = 0;
-    auto [stop, error] = std::from_chars(begin, end, value, hex ? 16 : 10);
-    if (error != std::errc() || stop != end) Fail("not a number in range: " + text);
-    return value;
+    try {
+      return ParseNumber<Integer>(text);
+    } catch (const std::invalid_argument& error) {
+      Fail(error.what());
+    }
   }
 
   float Float(const std::string& text) {
-    const char* end = text.data() + text.size();
-    float value = 0;
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) Fail("not a finite number: " + text);
-    return value;
+    try {
+      return ParseFloat(text);
+    } catch (const std::invalid_argument& error) {
+      Fail(error.what());
+    }
   }
 
   [[noreturn]] void Fail(const std::string& message) const {
