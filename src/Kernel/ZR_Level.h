@@ -33,6 +33,11 @@ class CZR_Level {
   // level without motion groups becomes 0xFFFF.
   void ReadFile(CZR_ResourceServer* resources);
 
+  // The level's first build step for its motion groups: a group that names a path takes it
+  // from the path server (none without one), its origin in the path's plane from its own
+  // position, one step of 0.01 ms, and a cleared place on the path.
+  void PrepareMotionGroups();
+
   LevelHeader& Header() { return *m_pHeader; }
   CZR_CellGrid& Grid() { return m_grid; }
   CZR_PagedArray<GameObjectBlock*>& MapRecords() { return m_mapRecords; }

@@ -13,6 +13,7 @@
 #include "Kernel/ZR_LevelCamera.h"
 #include "Kernel/ZR_LevelExpectedTime.h"
 #include "formats/LevelWriter.h"
+#include "formats/PathWriter.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct LevelSession {
   }
   ~LevelSession() { session.frame.DeleteLevel(); }
 
+  // The level is entry (0, 0); the path (1, 0) runs in the x-z plane.
   static formats::ArchiveWriter Archive(const std::vector<uint8_t>& bytes, bool loose) {
     formats::ArchiveWriter writer;
     writer.Group("Levels", 0, "Lvl");
@@ -34,6 +36,12 @@ struct LevelSession {
     } else {
       writer.Entry("Lvl_Test.lvl", bytes);
     }
+    formats::PathFields path;
+    path.plane = kPathPlaneXZ;
+    path.nodes = formats::SmoothPathNodes({{0, 0}, {100, 0}, {100, 100}});
+    path.totalLength = formats::PathLength(path.nodes);
+    writer.Group("Paths", 16, "Pth");
+    writer.Entry("Pth_Gate.pth", formats::PathBytes(path));
     return writer;
   }
 
@@ -149,6 +157,30 @@ TEST(Level, MotionGroupsKeepTheirDefaultsAndDropTheFilesRuntimeWords) {
   EXPECT_EQ(shortBlock.axis[1], 1.0f);
   EXPECT_EQ(shortBlock.motionKind, 1u);
   EXPECT_EQ(shortBlock.pathId, kNoResource);
+}
+
+TEST(Level, MotionGroupsWithAPathTakeItAndTheirOriginInItsPlane) {
+  formats::LevelFields fields;
+  fields.motions.resize(2);
+  fields.motions[0].pathId = MakeResourceID(1, 0);
+  fields.motions[0].position[0] = 5;
+  fields.motions[0].position[1] = 6;
+  fields.motions[0].position[2] = 7;
+  fields.motions[0].rate = 0.5f;
+  fields.motions[1].rate = 0.5f;  // no path: left as read
+  LevelSession level(formats::LevelBytes(fields));
+  CZR_Level& read = level.Read();
+  read.PrepareMotionGroups();
+  const CZR_MotionGroup& withPath = *read.MotionGroups().m_ppItems[0];
+  ASSERT_NE(withPath.m_pPath, nullptr);
+  EXPECT_EQ(withPath.m_block.anchor[0], 5.0f);
+  EXPECT_EQ(withPath.m_block.anchor[1], 7.0f);
+  EXPECT_FLOAT_EQ(withPath.m_block.angles[0], 0.005f);  // one step of 0.01 ms
+  EXPECT_EQ(withPath.m_block.progress.segment, 0);
+  EXPECT_EQ(withPath.m_block.progress.chordDistance, 0.0f);
+  const CZR_MotionGroup& without = *read.MotionGroups().m_ppItems[1];
+  EXPECT_EQ(without.m_pPath, nullptr);
+  EXPECT_EQ(without.m_block.angles[0], 0.0f);
 }
 
 TEST(Level, AMotionIndexWithoutMotionGroupsIsDropped) {
