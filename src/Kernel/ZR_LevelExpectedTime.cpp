@@ -8,3 +8,8 @@ const std::uint16_t LevelExpectedTime[kLevelExpectedTimeCount] = {
     61, 47, 50, 48, 50, 73, 57, 64, 50, 85, 84, 56, 54, 64, 56, 69, 60, 70, 56, 63,  //
     70, 57, 44, 53, 47, 53, 81, 60, 69, 68, 78, 48, 90, 73, 75, 50, 56, 53, 53, 98,  //
     56};
+
+std::uint16_t ExpectedTimeOfLevel(std::int32_t levelIndex) {
+  if (levelIndex < 0 || levelIndex >= kLevelExpectedTimeCount) return 0;
+  return LevelExpectedTime[levelIndex];
+}

@@ -274,6 +274,9 @@ TEST(LevelExpectedTime, HoldsOneTimePerLevelOfPlay) {
   EXPECT_EQ(LevelExpectedTime[20], 54);
   EXPECT_EQ(LevelExpectedTime[119], 98);
   EXPECT_EQ(LevelExpectedTime[120], 56);
+  EXPECT_EQ(ExpectedTimeOfLevel(120), 56);
+  EXPECT_EQ(ExpectedTimeOfLevel(121), 0);
+  EXPECT_EQ(ExpectedTimeOfLevel(-1), 0);
 }
 
 TEST(LevelCollisionGroups, NeverRepeatWithinARun) {
