@@ -38,6 +38,12 @@ class CZR_Level {
   // position, one step of 0.01 ms, and a cleared place on the path.
   void PrepareMotionGroups();
 
+  // Makes the objects of the map, decal and object records in the level's grid, logging
+  // "Load Map", "Load Decaly" and "Load Object": each record is laid over its new object,
+  // which takes its path, joins its motion and compound groups and starts through its
+  // template's automat. A template that makes no object skips its record.
+  void CreateObjects();
+
   LevelHeader& Header() { return *m_pHeader; }
   CZR_CellGrid& Grid() { return m_grid; }
   CZR_PagedArray<GameObjectBlock*>& MapRecords() { return m_mapRecords; }
@@ -62,6 +68,8 @@ class CZR_Level {
   void ReadMotionGroups(CZR_BinaryServer& stream);
   void ReadPrizes(CZR_BinaryServer& stream);
   void CheckGroupIndexes();
+  enum class RecordKind { kPlaced, kObject };
+  CZR_GameObject* CreateFromRecord(GameObjectBlock& record, RecordKind kind);
 
   std::unique_ptr<LevelHeader> m_pHeader;
   CZR_PagedArray<GameObjectBlock*> m_mapRecords;
