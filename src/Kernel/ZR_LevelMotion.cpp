@@ -74,3 +74,10 @@ void UpdateLevelMotion(CZR_MotionGroup& group, float dt) {
   }
   if (group.m_pPath && !CZR_Path::FollowOriented(group.m_pPath, &group, dt)) block.progress = PathState{};
 }
+
+void PointInPathPlane(std::uint32_t plane, const float* point, float* out) {
+  const int first = plane == kPathPlaneYZ ? 1 : 0;
+  const int second = plane == kPathPlaneXZ || plane == kPathPlaneYZ ? 2 : 1;
+  out[0] = point[first];
+  out[1] = point[second];
+}

@@ -14,16 +14,6 @@ CZR_PathServer* PathServerOf(CZR_GameMainFrame* frame) {
   return frame && frame->m_pResourceServer ? frame->m_pResourceServer->PathServer() : nullptr;
 }
 
-// The two coordinates of the position that lie in the path's plane.
-void SetAnchor(MotionGroupBlock& block, std::uint32_t plane) {
-  int first = 0, second = 1;
-  if (plane == kPathPlaneXZ) second = 2;
-  if (plane == kPathPlaneYZ) first = 1, second = 2;
-  if (plane != kPathPlaneXY && plane != kPathPlaneXZ && plane != kPathPlaneYZ) return;
-  block.anchor[0] = block.position[first];
-  block.anchor[1] = block.position[second];
-}
-
 }  // namespace
 
 void CZR_Level::PrepareMotionGroups() {
@@ -33,7 +23,7 @@ void CZR_Level::PrepareMotionGroups() {
     MotionGroupBlock& block = group.m_block;
     if (block.pathId == kNoResource) continue;
     group.m_pPath = paths ? paths->GetPath(block.pathId) : nullptr;
-    if (group.m_pPath) SetAnchor(block, group.m_pPath->m_plane);
+    if (group.m_pPath) PointInPathPlane(group.m_pPath->m_plane, block.position, block.anchor);
     UpdateLevelMotion(group, kFirstStep);
     block.progress = PathState{};
   }

@@ -6,6 +6,7 @@
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameObjectServer.h"
 #include "Kernel/ZR_Level.h"
+#include "Kernel/ZR_LevelMotion.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_ObjectTemplate.h"
 #include "Kernel/ZR_Path.h"
@@ -13,15 +14,6 @@
 #include "Kernel/ZR_ResourceServer.h"
 
 namespace {
-
-// The two coordinates of a point that lie in the plane of a path kind; x and y otherwise.
-void InPlane(std::uint32_t plane, const float* point, float* out) {
-  int first = 0, second = 1;
-  if (plane == kPathPlaneXZ) second = 2;
-  if (plane == kPathPlaneYZ) first = 1, second = 2;
-  out[0] = point[first];
-  out[1] = point[second];
-}
 
 void StartThroughAutomat(CZR_GameObject* object) {
   if (object->m_pAutomat) object->m_pAutomat->StartObject(object);
@@ -53,7 +45,7 @@ CZR_GameObject* CZR_Level::CreateFromRecord(GameObjectBlock& record, RecordKind 
       const bool pathOrigin = kind == RecordKind::kPlaced || path->m_useOrigin != 0;
       object->m_pathState = PathState{};
       object->m_pathState.chordDistance = pathOrigin ? record.pathStart : 0.0f;
-      InPlane(path->m_plane, pathOrigin ? path->m_origin : block.position, object->m_pathAnchor);
+      PointInPathPlane(path->m_plane, pathOrigin ? path->m_origin : block.position, object->m_pathAnchor);
     }
   }
   return object;
