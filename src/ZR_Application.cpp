@@ -24,7 +24,9 @@ void ReportCrash() {
 }  // namespace
 
 void CZR_Application::Create() {
-  m_pFrame = new CZR_GameMainFrame_Child(this);
+  auto* gameFrame = new CZR_GameMainFrame_Child(this);
+  m_pFrame = gameFrame;
+  gameFrame->ParseCommandLine();
   CZR_GameMainFrame& frame = *m_pFrame;
   const std::int32_t* geometry = frame.m_WindowGeometry;
   if (!frame.CreateAppWindow(GlobalExeName.c_str(), geometry[2], kWindowStyle, geometry[0],

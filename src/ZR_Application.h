@@ -19,9 +19,9 @@ class CZR_Application {
   CZR_Application(const CZR_Application&) = delete;
   CZR_Application& operator=(const CZR_Application&) = delete;
 
-  // Builds the game frame, its 800 x 600 window (shown, the cursor hidden) and its device
-  // with the lights, then the frame's servers and its start. A window or device that cannot
-  // be made throws CZR_FatalExeption.
+  // Builds the game frame and has it read the command line, then its 800 x 600 window
+  // (shown, the cursor hidden) and its device with the lights, then the frame's servers and
+  // its start. A window, device or archive that cannot be used throws CZR_FatalExeption.
   virtual void Create();
   // Deletes the frame, then releases the display objects and destroys the window.
   virtual void Destroy();

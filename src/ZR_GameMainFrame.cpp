@@ -5,17 +5,24 @@
 #include <cstring>
 #include <string>
 
+#include "Kernel/ZR_AutomatRegistry.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_FontServer.h"
 #include "Kernel/ZR_FormOpener.h"
+#include "Kernel/ZR_GameObjectServer.h"
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_Level.h"
 #include "Kernel/ZR_Language.h"
 #include "Kernel/ZR_Log.h"
+#include "Kernel/ZR_MediaManager.h"
 #include "Kernel/ZR_Memory.h"
 #include "Kernel/ZR_NameServer.h"
+#include "Kernel/ZR_ParticleSystemServer.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceServer.h"
+#include "Kernel/ZR_SceneLayer.h"
+#include "Kernel/ZR_SoundManager.h"
+#include "Kernel/ZR_SoundScreen.h"
 #include "Kernel/ZR_TriggerServer.h"
 
 namespace {
@@ -38,6 +45,14 @@ void DeleteLogged(T*& member, const char* name) {
 void DeleteTexts(CPtrArray<char>*& list) {
   if (!list) return;
   for (std::uint16_t i = 0; i < list->m_nCount; ++i) std::free(list->m_ppItems[i]);
+  delete list;
+  list = nullptr;
+}
+
+// The profiles, which the list owns.
+void DeleteProfiles(CPtrArray<PlayerProfile>*& list) {
+  if (!list) return;
+  for (std::uint16_t i = 0; i < list->m_nCount; ++i) delete list->m_ppItems[i];
   delete list;
   list = nullptr;
 }
@@ -74,6 +89,10 @@ CZR_GameMainFrame::CZR_GameMainFrame(CZR_Application* application) : m_pApplicat
   BarierList = new CPtrArray<CZR_GameObject>(1, 10);
   ListLastObShadow = new CPtrArray<CZR_GameObject>(1, 10);
   m_pPlayerNames = new CPtrArray<char>(1, 10);
+  m_pSave = new SaveBlock;
+  InitSaveBlock(*m_pSave);
+  m_pProfiles = new CPtrArray<PlayerProfile>(1, 10);
+  InitHallOfFame(m_HallOfFame);
 }
 
 bool CZR_GameMainFrame::CreateAppWindow(const char* className, int width, DWORD style, int x, int y,
@@ -118,9 +137,20 @@ void CZR_GameMainFrame::ReleaseLevel() {
   V_EditBox = nullptr;
   m_pFade = nullptr;
   GlobalTeardown = 1;
+  m_pProfile = nullptr;
+  DeleteProfiles(m_pProfiles);
+  DeleteLogged(m_pSave, "m_pSave");
 
   // Servers go first; what is deleted after them (the level, the cursor, the layers and
   // their objects) must not reach a server from its destructor.
+  if (m_pSoundManager) {
+    for (int i = 0; i < kSoundChannels; ++i) m_pSoundManager->ResetChannel(i);
+  }
+  DeleteLogged(m_pSoundManager, "m_pSoundManager");
+  if (m_pParticleSystemServer) m_pParticleSystemServer->Clear();
+  DeleteLogged(m_pParticleSystemServer, "m_pParticleSystemServer");
+  DeleteLogged(m_pMediaManager, "m_pMediaManager");
+  DeleteLogged(m_pGameObjectServer, "m_pGameObjectServer");
   DeleteLogged(m_pNameServer, "m_pNameServer");
   DeleteLogged(m_pFontServer, "m_pFontServer");
   DeleteLogged(m_pIOManager, "m_pIOManager");
@@ -133,6 +163,7 @@ void CZR_GameMainFrame::ReleaseLevel() {
   }
   DeleteLogged(m_pDynamicTextures, "m_pDynamicTextures");
   DeleteLogged(m_pResourceServer, "m_pResourceServer");
+  DeleteLogged(m_pSoundScreen, "m_pSoundScreen");
   DeleteLogged(BallList, "BallList");
   DeleteLogged(PriezeList, "PriezeList");
   DeleteLogged(FlayEnemyList, "FlayEnemyList");
@@ -143,11 +174,21 @@ void CZR_GameMainFrame::ReleaseLevel() {
   DeleteLevel();
   Log("ReleaseLevel()\n");
 
+  m_LayerIdLists.clear();
+  for (CZR_SceneLayer* layer : m_SceneLayers) delete layer;
+  m_SceneLayers.clear();
+  m_VariableReferences.clear();
+  Log("SFREE(m_ppVariableReferences);\n");
+  ReleaseAutomats(*this);
+  Log("SFREE(m_pFiniteAutomat);\n");
+
   std::free(m_pClassName);
   m_pClassName = nullptr;
   if (GlobalResourceFile) std::fclose(GlobalResourceFile);
   GlobalResourceFile = nullptr;
   Log("SFREE(GlobalResourceFile);\n");
+  if (m_pDebugFont) m_pDebugFont->Release();
+  m_pDebugFont = nullptr;
   // The application releases the device and the sprite once the frame is gone.
   m_pDevice = nullptr;
   m_pSprite = nullptr;

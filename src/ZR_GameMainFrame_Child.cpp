@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "Kernel/ZR_StartUpState.h"
+#include "physics/PhysWorld.h"
+
 namespace {
 
 constexpr float kDefaultFov = 45.0f;
@@ -13,7 +16,13 @@ constexpr float kFar = 500000.0f;
 CZR_GameMainFrame_Child::CZR_GameMainFrame_Child(CZR_Application* application)
     : CZR_GameMainFrame(application) {}
 
-CZR_GameMainFrame_Child::~CZR_GameMainFrame_Child() { ReleaseLevel(); }
+CZR_GameMainFrame_Child::~CZR_GameMainFrame_Child() {
+  if (GlobalServersCreated) SaveGameAtTeardown();
+  delete m_pWorld;
+  m_pWorld = nullptr;
+  ReleaseDynamicTextures();
+  ReleaseLevel();
+}
 
 void CZR_GameMainFrame_Child::SetupLights() {
   if (!m_pDevice) return;

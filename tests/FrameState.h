@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Kernel/ZR_GameMainFrame.h"
+#include "Kernel/ZR_StartUpState.h"
 #include "platform/win32/user.h"
 
 inline void ResetFrameState() {
@@ -18,6 +19,7 @@ inline void ResetFrameState() {
   GlobalHelpPagesOpen = 0;
   GlobalThumbnailTaken = 0;
   GlobalCrashed = 0;
+  GlobalServersCreated = 0;
 }
 
 // ShowCursor's counter as it stands.

@@ -19,6 +19,8 @@
 #include "Kernel/ZR_ResourceArchive.h"
 #include "Kernel/ZR_ResourceServer.h"
 #include "Kernel/ZR_TriggerServer.h"
+#include "TeardownLines.h"
+#include "TestLog.h"
 #include "ZR_Application.h"
 #include "ZR_GameMainFrame.h"
 #include "ZR_GameMainFrame_Child.h"
@@ -28,31 +30,6 @@
 namespace {
 
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
-// The run log of a test, in its scratch folder.
-class TestLog {
- public:
-  explicit TestLog(const fixtures::ScratchDirectory& folder)
-      : path_(folder.path() / "Exception.log"), log_(path_.string()) {
-    log_.Open();
-  }
-  ~TestLog() { GlobalLog = nullptr; }
-
-  // The lines written since the last call.
-  std::vector<std::string> NewLines() {
-    std::ifstream file(path_);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    std::vector<std::string> fresh(lines.begin() + static_cast<std::ptrdiff_t>(seen_), lines.end());
-    seen_ = lines.size();
-    return fresh;
-  }
-
- private:
-  std::filesystem::path path_;
-  CZR_Log log_;
-  size_t seen_ = 0;
-};
 
 class FrameWithWindow : public ::testing::Test {
  protected:
@@ -479,26 +456,7 @@ TEST_F(FrameWithWindow, TheTeardownDeletesTheMembersInOrderAndLogsEach) {
   TestLog log(folder_);
   log.NewLines();
   frame_->ReleaseLevel();
-  const std::vector<std::string> expected = {
-      "CZR_GameMainFrame Destructor",
-      "DNULL(m_pNameServer)",
-      "DNULL(m_pFontServer)",
-      "DNULL(m_pIOManager)",
-      "DNULL(m_pFormManager)",
-      "DNULL(m_pTriggerServer)",
-      "DNULL(m_pDynamicTextures)",
-      "DNULL(m_pResourceServer)",
-      "DNULL(BallList)",
-      "DNULL(PriezeList)",
-      "DNULL(FlayEnemyList)",
-      "DNULL(BarierList)",
-      "DNULL(NumFramePrize)",
-      "DNULL(ListLastObShadow)",
-      "ReleaseLevel()",
-      "SFREE(GlobalResourceFile);",
-      "CZR_GameMainFrame EndDestructor",
-  };
-  EXPECT_EQ(log.NewLines(), expected);
+  EXPECT_EQ(log.NewLines(), kTeardownLines);
   EXPECT_EQ(GlobalTeardown, 1);
   EXPECT_EQ(GlobalResourceFile, nullptr);
   EXPECT_EQ(frame_->m_pDevice, nullptr);
@@ -511,7 +469,7 @@ TEST_F(FrameWithWindow, TheTeardownDeletesTheMembersInOrderAndLogsEach) {
 
   // A second run, as the base class's teardown would be, finds nothing left to delete.
   frame_->ReleaseLevel();
-  EXPECT_EQ(log.NewLines().size(), expected.size());
+  EXPECT_EQ(log.NewLines().size(), kTeardownLines.size());
 }
 
 TEST_F(FrameWithWindow, ARecordOutsideTheListIsLeftAlone) {

@@ -61,6 +61,13 @@ TEST_F(ProgramFrame, ConstructionChoosesTheLanguageCentresTheWindowAndMakesTheLi
   EXPECT_EQ(frame.V_ScrollPosBright, 5000);
   EXPECT_EQ(frame.V_Check_Hints, 1);
   EXPECT_EQ(frame.V_Check_Camera, 0);
+  ASSERT_NE(frame.m_pSave, nullptr);
+  EXPECT_FLOAT_EQ(frame.m_pSave->version, 1.16f);
+  EXPECT_EQ(frame.m_pSave->playerCount, 0);
+  ASSERT_NE(frame.m_pProfiles, nullptr);
+  EXPECT_EQ(frame.m_pProfiles->m_nCount, 0);
+  EXPECT_EQ(frame.m_pProfile, nullptr);
+  EXPECT_EQ(frame.m_HallOfFame[9].playerName[0], '\0');
 }
 
 TEST_F(ProgramFrame, ThePauseKeysOpenAndCloseTheGameMenu) {

@@ -13,7 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "Kernel/ZR_LayerIdLists.h"
+#include "TeardownLines.h"
 #include "fixtures/ScratchDirectory.h"
+#include "formats/ArchiveWriter.h"
+#include "formats/LayerIdListsWriter.h"
 #include "platform/d3d8/child_process.h"
 #include "platform/d3d8/x_server.h"
 
@@ -29,7 +33,6 @@ namespace fs = std::filesystem;
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
 constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kExitClosed = 1;
 constexpr int kExitSecondInstance = 0;
 
@@ -50,12 +53,29 @@ std::vector<std::string> WithSanitizerExitCodes(std::vector<std::string> environ
   return environment;
 }
 
-// A copy of the program in a folder of its own, where its log and its lock file land.
+// The least archive the program starts on: a scene layer with its empty template list and
+// the logo level.
+void WriteMinimalArchive(const fs::path& folder) {
+  formats::ArchiveWriter writer;
+  writer.Group("Levels", 1);
+  writer.Entry("Lvl_Logo.lvl", {0});
+  writer.Group("Layers", kSceneLayerTypeKey);
+  writer.Entry("Layer_Field", {});
+  writer.Group("Data", 1);
+  writer.Entry(kLayerIdListsName, formats::LayerIdListsBytes({{}}));
+  writer.WriteArchive(folder);
+}
+
+// A copy of the program in a folder of its own, where its log and its lock file land,
+// with the minimal archive beside it unless a test leaves it out.
 class ProgramCopy {
  public:
-  ProgramCopy() : program_(folder_.path() / "VaskDrift") {
+  enum class Archive { kMinimal, kNone };
+
+  explicit ProgramCopy(Archive archive = Archive::kMinimal) : program_(folder_.path() / "VaskDrift") {
     fs::copy_file(ZR_GAME_PROGRAM, program_);
     fs::permissions(program_, fs::perms::owner_all);
+    if (archive == Archive::kMinimal) WriteMinimalArchive(folder_.path());
   }
 
   bool Start(ChildProcess& process, const std::vector<std::string>& environment) const {
@@ -89,42 +109,26 @@ int WaitForExit(ChildProcess& process, std::chrono::seconds timeout) {
   return process.WaitFor(timeout).value_or(-100);
 }
 
-// The 800 x 600 window in the middle of the screen, the root around it.
+// The start ends in full screen: the cleared frame covers the whole screen.
 bool ShowsTheClearedFrame(const Image& shot, int* wrong) {
   *wrong = 0;
   if (shot.width != kScreenWidth || shot.height != kScreenHeight) return false;
-  const int left = (kScreenWidth - 800) / 2;
-  const int top = (kScreenHeight - 600) / 2;
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
-      const bool inside = x >= left && x < left + 800 && y >= top && y < top + 600;
-      if (shot.At(x, y) != (inside ? kBlack : kWhite)) ++*wrong;
+      if (shot.At(x, y) != kBlack) ++*wrong;
     }
   }
   return *wrong == 0;
 }
 
-const char* const kTeardownLines =
-    "CZR_GameMainFrame Destructor\n"
-    "DNULL(m_pNameServer)\n"
-    "DNULL(m_pFontServer)\n"
-    "DNULL(m_pIOManager)\n"
-    "DNULL(m_pFormManager)\n"
-    "DNULL(m_pTriggerServer)\n"
-    "DNULL(m_pDynamicTextures)\n"
-    "DNULL(m_pResourceServer)\n"
-    "DNULL(BallList)\n"
-    "DNULL(PriezeList)\n"
-    "DNULL(FlayEnemyList)\n"
-    "DNULL(BarierList)\n"
-    "DNULL(NumFramePrize)\n"
-    "DNULL(ListLastObShadow)\n"
-    "ReleaseLevel()\n"
-    "SFREE(GlobalResourceFile);\n"
-    "CZR_GameMainFrame EndDestructor\n"
-    "END SESSION: ";
+// The teardown's lines as the log holds them, and the session's end.
+std::string TeardownText() {
+  std::string text;
+  for (const std::string& line : kTeardownLines) text += line + "\n";
+  return text + "END SESSION: ";
+}
 
-TEST(Game, ShowsItsWindowWithTheClearedFrameUntilAltF4ClosesIt) {
+TEST(Game, ShowsTheClearedFrameFullScreenUntilAltF4ClosesIt) {
   if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   XServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.Start()) << "Xvfb does not start";
@@ -139,7 +143,7 @@ TEST(Game, ShowsItsWindowWithTheClearedFrameUntilAltF4ClosesIt) {
        !shown && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(200ms)) {
     shown = ShowsTheClearedFrame(server.Screenshot(), &wrong);
   }
-  EXPECT_TRUE(shown) << wrong << " pixels differ from the black window on the white screen";
+  EXPECT_TRUE(shown) << wrong << " pixels differ from the black screen";
 
   // The player clicks into the window and presses Alt+F4.
   ChildProcess focus;
@@ -151,7 +155,7 @@ TEST(Game, ShowsItsWindowWithTheClearedFrameUntilAltF4ClosesIt) {
   EXPECT_EQ(keys.WaitFor(20s), 0);
   EXPECT_EQ(WaitForExit(game, 30s), kExitClosed);
   const std::string log = copy.Log();
-  EXPECT_NE(log.find(kTeardownLines), std::string::npos) << log;
+  EXPECT_NE(log.find(TeardownText()), std::string::npos) << log;
   EXPECT_EQ(log.substr(log.size() - 58), std::string(57, '-') + "\n");
 }
 
@@ -160,7 +164,15 @@ TEST(Game, ASecondCopyEndsAtOnceAndLeavesTheLogToTheFirst) {
   const std::vector<std::string> headless = EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}});
   ChildProcess first;
   ASSERT_TRUE(copy.Start(first, headless));
-  ASSERT_TRUE(copy.WaitForLog("window create success\n", 30s)) << copy.Log();
+  // The start-up: the servers, the layers' lists and the first level.
+  ASSERT_TRUE(copy.WaitForLog("NL: Lvl_Logo.lvl\n", 30s)) << copy.Log();
+  const std::string started = copy.Log();
+  const size_t window = started.find("window create success\n");
+  const size_t sound = started.find("create Sound Screen success\n", window);
+  const size_t layers = started.find("Nation Containter success: \n", sound);
+  EXPECT_TRUE(window != std::string::npos && sound != std::string::npos && layers != std::string::npos &&
+              started.find("NL: Lvl_Logo.lvl\n", layers) != std::string::npos)
+      << started;
   EXPECT_TRUE(fs::exists(copy.Folder() / "VaskDrift AllVersion.lock"));
   // A long session has taken the log past the size at which opening it empties it.
   std::ofstream(copy.LogPath(), std::ios::app) << std::string(100001, '.') << "\n";
@@ -179,6 +191,21 @@ TEST(Game, ASecondCopyEndsAtOnceAndLeavesTheLogToTheFirst) {
   EXPECT_EQ(WaitForExit(first, 30s), kExitClosed);
   // The first copy's own writes empty the long log, as they should.
   EXPECT_NE(copy.Log().find("CZR_GameMainFrame EndDestructor\nEND SESSION: "), std::string::npos);
+}
+
+TEST(Game, WithoutItsArchiveTheRunEndsInTheCrashPathAndSavesNothing) {
+  ProgramCopy copy(ProgramCopy::Archive::kNone);
+  ChildProcess game;
+  ASSERT_TRUE(copy.Start(game, EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}})));
+  EXPECT_EQ(WaitForExit(game, 30s), 255) << "the run returns -1";
+  const std::string log = copy.Log();
+  EXPECT_NE(log.find(" in module ZR_ResourceArchive.cpp throw exception:\nНевозможно открыть файл " +
+                     copy.Folder().string() + "\\RESOURCE\\Resource.tdf для чтения.\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("END SESSION: "), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(copy.Folder() / "DataLevel"));
+  EXPECT_FALSE(fs::exists(copy.Folder() / "Save.cdf")) << "the crash path does not save";
 }
 
 TEST(Game, WithoutAWindowTheRunEndsInTheCrashPath) {

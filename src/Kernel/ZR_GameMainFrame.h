@@ -18,6 +18,7 @@
 #include "Kernel/ZR_NamedVariable.h"
 #include "Kernel/ZR_PtrArray.h"
 #include "Kernel/ZR_ResourceID.h"
+#include "Kernel/ZR_SaveRecords.h"
 #include "platform/d3dx8/d3dx8.h"
 #include "platform/win32/user.h"
 
@@ -71,6 +72,12 @@ class CZR_GameMainFrame {
   CFiniteAutomat* m_pFiniteAutomat = nullptr;
   // The registry's automat of an automat-name ID; null for an ID of another type.
   CFiniteAutomat* GetAutomat(ResourceID id) const;
+  // Per scene layer (same index), the template IDs "CreateEnemyChekingData.dat" lists.
+  std::vector<std::vector<ResourceID>> m_LayerIdLists;
+  // Makes the scene layers anew, one per scene-layer name, and reads their ID lists
+  // (ZR_LayerIdLists.h); the program's teardown deletes the layers, a bare frame's user
+  // does. Throws CZR_FatalExeption when the file cannot be opened or is damaged.
+  virtual void CreateEnemyChekingData();
   // The named-variable table, one entry per variable name by its dense index, each the
   // state the name is bound to and its kind (see BuildVariableTable); empty when the
   // archive has no variable names.
@@ -93,6 +100,19 @@ class CZR_GameMainFrame {
   // Particle systems: their server; while V_Check_Effect is clear the scene layers still
   // update their particle systems but draw none.
   CZR_ParticleSystemServer* m_pParticleSystemServer = nullptr;
+
+  // What the save file holds, as the frame keeps it between the load at start-up and the
+  // save at the end: the block, every player's profile (the list owns them), the current
+  // player's among them or null, and the hall of fame. The program's frame creates the
+  // block and the list; its teardown deletes them.
+  SaveBlock* m_pSave = nullptr;
+  CPtrArray<PlayerProfile>* m_pProfiles = nullptr;
+  PlayerProfile* m_pProfile = nullptr;
+  HallOfFame m_HallOfFame = {};
+  // The font of the statistics line, made by the start.
+  ID3DXFont* m_pDebugFont = nullptr;
+  // Enters the level: writes "NL: " and its name to the run log. Returns the physics world.
+  CPhysWorld* SwitchLevel(ResourceID levelId);
   // The current level's camera, its eye and target points; particles are drawn facing it.
   D3DXVECTOR3 m_CameraEye{0.0f, 0.0f, 1.0f};
   D3DXVECTOR3 m_CameraTarget{0.0f, 0.0f, 0.0f};
@@ -115,7 +135,8 @@ class CZR_GameMainFrame {
   WORD m_nPictureHeight = 600;
 
   // ---------------------------------------------------------------------------------
-  // Virtual operations. The game frame replaces SetupLights and SetCamera.
+  // Virtual operations. The game frame replaces the start-up, the registries, the save
+  // file, SetupLights and SetCamera.
 
   // Moves the window (outer size) and repaints it.
   virtual void MoveWindow(int x, int y, int width, int height);
@@ -139,6 +160,11 @@ class CZR_GameMainFrame {
                         float zFar);
   virtual HRESULT CreateDynamicTextures();
   virtual HRESULT ReleaseDynamicTextures();
+  // The registries and the save file; the game frame replaces them.
+  virtual void RegisterAutomats() {}
+  virtual void RegisterVariables() {}
+  virtual void SaveGame() {}
+  virtual void LoadGame() {}
 
   // ---------------------------------------------------------------------------------
   // The program's own parts (src/ZR_GameMainFrame*.cpp).

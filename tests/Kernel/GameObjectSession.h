@@ -11,9 +11,8 @@
 #include "Kernel/ZR_FiniteAutomat.h"
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameObjectServer.h"
+#include "Kernel/ZR_LayerIdLists.h"
 #include "Kernel/ZR_SceneLayer.h"
-
-inline constexpr std::uint32_t kSceneLayerTypeKey = 11;
 
 struct GameObjectSession : ArchiveSession {
   GameObjectSession(const formats::ArchiveWriter& writer, IDirect3DDevice8* device) : ArchiveSession(writer) {

@@ -14,6 +14,7 @@
 #include "Kernel/ZR_ObjectTemplate.h"
 #include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_IOManager.h"
+#include "Kernel/ZR_LayerIdLists.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ParticleSystem.h"
 #include "Kernel/ZR_ProgramDirectory.h"
@@ -21,6 +22,7 @@
 #include "Kernel/SoundSession.h"
 #include "Kernel/ZR_MediaManager.h"
 #include "Kernel/ZR_ResourceServer.h"
+#include "Kernel/ZR_SceneLayer.h"
 #include "fixtures/ScratchDirectory.h"
 #include "formats/TextureWriter.h"
 #include "platform/win32/win32.h"
@@ -316,6 +318,11 @@ TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
       {"group S 2\nsound S.ogg noise 40000 tone 50 30000\n", "manifest.txt:2: the sound is longer than 60000 ms"},
       {"group D 1\nsoundtable T.dat data.bin\n", "manifest.txt:2: data.bin: line 1: expected 10 tokens"},
       {"group D 1\nsoundtable T.dat missing.txt\n", "manifest.txt:2: cannot read"},
+      // Scene layers' template lists.
+      {"group G 1\nlayer Ob.god\n", "manifest.txt:2: a layer line that follows no layerlists line"},
+      {"group G 1\nlayerlists L.dat\nlayer Nope.god\n", "manifest.txt:2: no entry named Nope.god"},
+      {"group G 1\nentry A.bin data.bin\nlayerlists L.dat\nlayer - A.bin\n",
+       "manifest.txt:3: A.bin is not in a group of type key 7"},
       // Particle effects.
       {"group G 1\ncurve C 0 1\n", "manifest.txt:2: a curve line that follows no particles line"},
       {"group G 1\nparticles P.pts\ngroup H 1\nemitter " + kPlainEmitter,
@@ -575,6 +582,32 @@ TEST(ResourceTools, SoundLinesMakeSoundsAndTheirTable) {
       sound->Buffer()->Unlock(data, size, nullptr, 0);
     }
   }
+}
+
+TEST(ResourceTools, LayerLinesBecomeTheListsTheFrameReads) {
+  fixtures::ScratchDirectory scratch;
+  Spit(scratch.path() / "in" / "empty.bin", "");
+  Spit(scratch.path() / "in" / "manifest.txt",
+       "group Layers 11\n"
+       "entry Layer_Field empty.bin\n"
+       "entry Layer_Hud empty.bin\n"
+       "entry Layer_Sky empty.bin\n"
+       "group Data 1\n"
+       "layerlists CreateEnemyChekingData.dat\n"
+       "layer Ob_Ball.god - Ob_Spark.god\n"
+       "layer\n"
+       "layer Ob_Spark.god\n"
+       "group Templates 7\n"
+       "template Ob_Ball.god - - - - 1 0 1 1 1 0 0 0 0 0 0 0 0 0\n"
+       "template Ob_Spark.god - - - - 1 0 1 1 1 0 0 0 0 0 0 0 0 0\n");
+  OpenedArchive opened(OpenedPack::Packed(scratch));
+  CZR_GameMainFrame& frame = opened.frame;
+  frame.CreateEnemyChekingData();
+  const ResourceID ball = opened.names.IdByName("Ob_Ball.god");
+  const ResourceID spark = opened.names.IdByName("Ob_Spark.god");
+  EXPECT_EQ(frame.m_SceneLayers.size(), 3u);
+  EXPECT_EQ(frame.m_LayerIdLists, (std::vector<std::vector<ResourceID>>{{ball, spark}, {}, {spark}}));
+  for (CZR_SceneLayer* layer : frame.m_SceneLayers) delete layer;
 }
 
 TEST(ResourceTools, ASoundTableNamingAnAbsentEntryIsRefused) {

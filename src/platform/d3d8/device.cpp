@@ -231,7 +231,12 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND window, const
   int drawableWidth = 0;
   int drawableHeight = 0;
   win32::GetDrawableSize(window_, &drawableWidth, &drawableHeight);
-  if (drawableWidth > 0 && drawableHeight > 0) {
+  // A software GL driver takes a new window size only at a swap, so the first image after
+  // a resize lands at the old size: that one is shown a second time.
+  const bool resized = drawableWidth != presentedWidth_ || drawableHeight != presentedHeight_;
+  presentedWidth_ = drawableWidth;
+  presentedHeight_ = drawableHeight;
+  for (int pass = resized ? 2 : 1; pass > 0 && drawableWidth > 0 && drawableHeight > 0; --pass) {
     presenter_->Present(backBufferTexture_, parameters_.BackBufferWidth,
                         parameters_.BackBufferHeight, drawableWidth, drawableHeight);
     win32::SwapWindowBuffers(window_);

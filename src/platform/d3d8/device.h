@@ -181,6 +181,9 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   LostPhase lostPhase_ = LostPhase::None;
   bool inScene_ = false;
   D3DGAMMARAMP gammaRamp_ = {};
+  // The drawable's size at the last Present.
+  int presentedWidth_ = 0;
+  int presentedHeight_ = 0;
 
   GLuint framebuffer_ = 0;
   GLuint whiteTexture_ = 0;

@@ -38,6 +38,10 @@ HANDLE CreateMutexA(void* attributes, BOOL initialOwner, const char* name);
 // FALSE, with ERROR_INVALID_HANDLE, for null.
 BOOL CloseHandle(HANDLE handle);
 
+// The process command line as one text: the program's path and its arguments as they were
+// given, joined by single blanks, in code page 1251. The text lives for the process.
+const char* GetCommandLineA();
+
 using LANGID = WORD;
 
 namespace win32 {

@@ -1,0 +1,95 @@
+// The game frame's side of the save file: the load at start-up into the frame's block,
+// profiles, player-name list and hall of fame, and the save at the end.
+#include <cstring>
+#include <vector>
+
+#include "Kernel/ZR_AppliedSettings.h"
+#include "Kernel/ZR_Memory.h"
+#include "Kernel/ZR_SaveFile.h"
+#include "Kernel/ZR_SaveGame.h"
+#include "Kernel/ZR_SoundScreen.h"
+#include "ZR_GameMainFrame_Child.h"
+
+namespace {
+
+// The placeholder of the new-player entry until the start puts the message in.
+constexpr std::size_t kNewPlayerPlaceholderLength = 21;
+
+// A zeroed player-name text holding the name, cut to fit.
+char* NewNameText(const char* name) {
+  auto* text = static_cast<char*>(std::memset(CheckedMalloc(kPlayerNameSize), 0, kPlayerNameSize));
+  std::strncpy(text, name, kPlayerNameSize - 1);
+  return text;
+}
+
+bool HasRoom(const CPtrArray<char>& names, const CPtrArray<PlayerProfile>& profiles) {
+  return names.m_nCount < kPtrArrayMaxCount && profiles.m_nCount < kPtrArrayMaxCount;
+}
+
+// What a save is given: the players' names as the list shows them, after its new-player
+// entry, and every profile.
+class SaveSources {
+ public:
+  explicit SaveSources(const CZR_GameMainFrame& frame) {
+    const CPtrArray<char>* list = frame.V_Container_ListBox;
+    for (std::uint16_t i = 1; list && i < list->m_nCount; ++i) m_names.push_back(list->m_ppItems[i]);
+    const CPtrArray<PlayerProfile>* profiles = frame.m_pProfiles;
+    for (std::uint16_t i = 0; profiles && i < profiles->m_nCount; ++i) m_profiles.push_back(profiles->m_ppItems[i]);
+  }
+
+  SaveGameParts Parts(CZR_GameMainFrame& frame) const {
+    return {*frame.m_pSave, frame.m_pProfile, m_names, m_profiles, frame.m_HallOfFame};
+  }
+
+ private:
+  std::vector<const char*> m_names;
+  std::vector<const PlayerProfile*> m_profiles;
+};
+
+}  // namespace
+
+void CZR_GameMainFrame_Child::LoadGame() {
+  if (!m_pSave || !m_pProfiles || !V_Container_ListBox) return;
+  V_Container_ListBox->Add(NewNameText(std::string(kNewPlayerPlaceholderLength, 'f').c_str()));
+
+  SaveContents read = ReadSaveFile(SaveFilePath());
+  *m_pSave = *read.block;
+  for (std::unique_ptr<PlayerProfile>& profile : read.profiles) {
+    if (!HasRoom(*V_Container_ListBox, *m_pProfiles)) break;
+    V_Container_ListBox->Add(NewNameText(profile->name));
+    m_pProfiles->Add(profile.release());
+  }
+  if (read.state == SaveImageState::kRead) {
+    GlobalSoundVolume = 0;
+    GlobalMusicVolume = 0;
+    GlobalBrightness = kBrightnessNeutral;
+    ApplyGammaRamp(m_pDevice, kBrightnessNeutral);
+  }
+  m_HallOfFame = read.hallOfFame;
+
+  m_pProfile = ChooseCurrentPlayer(*m_pSave, {m_pProfiles->m_ppItems, m_pProfiles->m_nCount});
+  if (!m_pProfile) return;
+  BYTE* const options[kProfileOptionCount] = {&V_Check_Hints,     &V_Check_Shadow,    &V_Check_Effect,
+                                              &V_Check_MuteSound, &V_Check_MuteMusic, &V_Check_Camera,
+                                              &V_Check_ExpTime};
+  for (std::size_t i = 0; i < kProfileOptionCount; ++i) *options[i] = m_pProfile->options[i];
+  V_ScrollPosSound = m_pProfile->soundVolume;
+  V_ScrollPosMusic = m_pProfile->musicVolume;
+  V_ScrollPosBright = m_pProfile->brightness;
+}
+
+void CZR_GameMainFrame_Child::SaveGame() {
+  if (!m_pSave) return;
+  const SaveSources sources(*this);
+  SaveGameFile(SaveFilePath(), sources.Parts(*this));
+}
+
+void CZR_GameMainFrame_Child::SaveGameAtTeardown() noexcept {
+  if (!m_pSave) return;
+  try {
+    const SaveSources sources(*this);
+    SaveGameFileAtTeardown(SaveFilePath(), sources.Parts(*this));
+  } catch (...) {
+    // Only the sources' memory can fail here, and a destructor goes on regardless.
+  }
+}

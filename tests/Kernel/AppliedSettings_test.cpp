@@ -1,0 +1,32 @@
+// The master volume of a volume setting and the gamma ramp of a brightness.
+#include <gtest/gtest.h>
+
+#include "Kernel/ZR_AppliedSettings.h"
+
+namespace {
+
+TEST(AppliedSettings, AVolumeIsSilenceAtTheSlidersBottomOrWithItsSwitchOff) {
+  const struct {
+    std::int32_t volume;
+    bool on;
+    std::int32_t applied;
+  } cases[] = {
+      {0, true, 0},          {-300, true, -300},     {-4999, true, -4999},
+      {-5000, true, -10000}, {0, false, -10000},     {-300, false, -10000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AppliedVolume(c.volume, c.on), c.applied) << c.volume << " " << c.on;
+}
+
+TEST(AppliedSettings, TheRampRisesWithTheBrightnessUpToItsCeiling) {
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(GammaRampEntry(5000, i), i * 255) << "neutral, entry " << i;
+  EXPECT_EQ(GammaRampEntry(5000, 255), 65025);
+  EXPECT_EQ(GammaRampEntry(10000, 128), 65280);
+  for (int i = 129; i < 256; ++i) EXPECT_EQ(GammaRampEntry(10000, i), 65535) << "capped, entry " << i;
+  EXPECT_EQ(GammaRampEntry(2000, 255), 26010);
+  EXPECT_EQ(GammaRampEntry(2500, 1), 127) << "127.5: an exact half goes down";
+  EXPECT_EQ(GammaRampEntry(2500, 3), 382) << "382.5";
+  EXPECT_EQ(GammaRampEntry(2010, 1), 103) << "102.51 goes up";
+  EXPECT_EQ(GammaRampEntry(-5000, 255), 0) << "never below 0";
+}
+
+}  // namespace
