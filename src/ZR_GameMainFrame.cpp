@@ -163,6 +163,8 @@ void CZR_GameMainFrame::ReleaseLevel() {
   }
   DeleteLogged(m_pDynamicTextures, "m_pDynamicTextures");
   DeleteLogged(m_pResourceServer, "m_pResourceServer");
+  Arrary_Lvl_Game.clear();
+  Log("DNULL(Arrary_Lvl_Game)\n");
   DeleteLogged(m_pSoundScreen, "m_pSoundScreen");
   DeleteLogged(BallList, "BallList");
   DeleteLogged(PriezeList, "PriezeList");

@@ -18,6 +18,7 @@ inline const std::vector<std::string> kTeardownLines = {
     "DNULL(m_pTriggerServer)",
     "DNULL(m_pDynamicTextures)",
     "DNULL(m_pResourceServer)",
+    "DNULL(Arrary_Lvl_Game)",
     "DNULL(m_pSoundScreen)",
     "DNULL(BallList)",
     "DNULL(PriezeList)",
