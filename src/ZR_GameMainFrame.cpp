@@ -15,6 +15,7 @@
 #include "Kernel/ZR_GameObjectServer.h"
 #include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_IOManager.h"
+#include "Kernel/ZR_Level.h"
 #include "Kernel/ZR_Language.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_MediaManager.h"
@@ -170,6 +171,8 @@ void CZR_GameMainFrame::ReleaseLevel() {
   }
   DeleteLogged(m_pDynamicTextures, "m_pDynamicTextures");
   DeleteLogged(m_pResourceServer, "m_pResourceServer");
+  Arrary_Lvl_Game.clear();
+  Log("DNULL(Arrary_Lvl_Game)\n");
   DeleteLogged(m_pSoundScreen, "m_pSoundScreen");
   DeleteLogged(BallList, "BallList");
   DeleteLogged(PriezeList, "PriezeList");
@@ -178,6 +181,8 @@ void CZR_GameMainFrame::ReleaseLevel() {
   DeleteLogged(NumFramePrize, "NumFramePrize");
   DeleteLogged(ListLastObShadow, "ListLastObShadow");
   DeleteTexts(m_pPlayerNames);
+  DeleteLevel();
+  Log("ReleaseLevel()\n");
   delete m_pCursor;
   m_pCursor = nullptr;
 

@@ -18,6 +18,7 @@
 #include "Kernel/ZR_MediaManager.h"
 #include "Kernel/ZR_MessageServer.h"
 #include "Kernel/ZR_NameServer.h"
+#include "Kernel/ZR_Missions.h"
 #include "Kernel/ZR_ParticleSystemServer.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceArchive.h"
@@ -73,6 +74,7 @@ void CZR_GameMainFrame_Child::CreateServers() {
   m_pMediaManager->LoadStates(IdByName(m_pNameServer, "SoundStates.dat"));
   CreateEnemyChekingData();
   m_pParticleSystemServer = new CZR_ParticleSystemServer(this);
+  Arrary_Lvl_Game = LoadMissions(*m_pIOManager);
   RegisterMaterials();
 }
 

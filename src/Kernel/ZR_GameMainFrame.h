@@ -221,6 +221,11 @@ class CZR_GameMainFrame {
   void UpdateForms(float dt);
   // The teardown: deletes every member that is set, in a fixed order, logging each.
   void ReleaseLevel();
+  // Reads the level file of the ID into m_pLevel, which the caller has made; an ID that
+  // opens nothing fails on the first read with the kernel's fatal read error.
+  void LoadLevel(ResourceID id);
+  // Deletes m_pLevel (none of the game objects) and forgets it.
+  void DeleteLevel();
 
   // ---------------------------------------------------------------------------------
   // State of the game and the window.
@@ -295,6 +300,8 @@ class CZR_GameMainFrame {
   FrameCamera m_Camera;
   // 1 while the current level is a game level, 0 for menu and splash levels.
   std::int32_t m_nGameMode = 0;
+  // The level IDs of the missions in stage order, by GlobalLevelIndex (LoadMissions).
+  std::vector<ResourceID> Arrary_Lvl_Game;
   CZR_FrameTimer* m_pFrameTimer = nullptr;
   D3DPRESENT_PARAMETERS m_FullScreenParameters = {};
   D3DPRESENT_PARAMETERS m_WindowedParameters = {};

@@ -1,0 +1,42 @@
+#include "Kernel/ZR_LevelCamera.h"
+
+#include <cmath>
+
+#include "Kernel/ZR_GameMainFrame.h"
+
+namespace {
+
+constexpr float kNear = 1.0f;
+constexpr float kFar = 500000.0f;
+constexpr float kIntroEye[3] = {80.0f, 170.0f, 350.0f};
+constexpr float kIntroTarget[3] = {80.0f, 26.0f, 80.0f};
+constexpr float kIntroApproach = 100.0f;
+
+}  // namespace
+
+bool HasIntroCamera(const LevelHeader& header) { return header.intro != 0 && header.levelKind != kLevelKindMenu; }
+
+IntroCameraState ForceIntroCamera(LevelHeader& header) {
+  for (int axis = 0; axis < 3; ++axis) {
+    header.up[axis] = axis == 1 ? 1.0f : 0.0f;
+    header.eye[axis] = kIntroEye[axis];
+    header.target[axis] = kIntroTarget[axis];
+  }
+  header.introFov = kIntroFov;
+  const float dx = header.eye[0] - header.target[0];
+  const float dy = header.eye[1] - header.target[1];
+  const float dz = header.eye[2] - header.target[2];
+  IntroCameraState state;
+  state.distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+  state.elevation = std::acos(dz / state.distance);
+  state.currentDistance = state.distance + kIntroApproach;
+  state.finalDistance = state.distance;
+  return state;
+}
+
+void SetLevelCamera(CZR_GameMainFrame& frame, const LevelHeader& header) {
+  const bool perspective = HasIntroCamera(header);
+  frame.SetCamera(header.eye[0], header.eye[1], header.eye[2], header.target[0], header.target[1], header.target[2],
+                  header.up[0], header.up[1], header.up[2], perspective ? header.introFov : header.viewWidth,
+                  perspective, kNear, kFar);
+}

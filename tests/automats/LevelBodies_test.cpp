@@ -1,0 +1,77 @@
+// Motion groups' bodies: one collision group per motion group, never repeated within a run
+// even across levels, and moved from outside the physics.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Kernel/ZR_AutomatData.h"
+#include "Kernel/ZR_GameMainFrame.h"
+#include "Kernel/ZR_GameObject.h"
+#include "Kernel/ZR_Level.h"
+#include "automats/LevelBodies.h"
+#include "physics/GameWorldSetup.h"
+#include "physics/PhysSphere.h"
+#include "physics/PhysWorld.h"
+
+namespace {
+
+class LevelBodies : public ::testing::Test {
+ protected:
+  // A level with `groups` motion groups, each holding `perGroup` objects with bodies.
+  std::unique_ptr<CZR_Level> Level(int groups, int perGroup) {
+    auto level = std::make_unique<CZR_Level>(&frame);
+    for (int g = 0; g < groups; ++g) {
+      auto* group = new CZR_MotionGroup;
+      CZR_MotionGroup::Init(*group);
+      for (int i = 0; i < perGroup; ++i) group->m_pObjects->Add(ObjectWithBody());
+      level->MotionGroups().Add(group);
+    }
+    return level;
+  }
+
+  CZR_GameObject* ObjectWithBody() {
+    auto object = std::make_unique<CZR_GameObject>(nullptr, nullptr, &frame);
+    auto* data = new BodyAutomatData;
+    PhysBodyDesc desc;
+    data->body = world.CreateSphere(1.0f, &desc);
+    object->m_pAutomatData = data;
+    objects.push_back(std::move(object));
+    return objects.back().get();
+  }
+
+  CZR_GameMainFrame frame;
+  CPhysWorld world{physics_test::GameWorldDesc()};
+  std::vector<std::unique_ptr<CZR_GameObject>> objects;
+};
+
+TEST_F(LevelBodies, EachMotionGroupTakesAGroupNumberNoOtherHas) {
+  std::unique_ptr<CZR_Level> first = Level(2, 2);
+  AssignMotionCollisionGroups(*first);
+  std::unique_ptr<CZR_Level> second = Level(1, 1);
+  AssignMotionCollisionGroups(*second);
+  const auto group = [](CZR_Level& level, int g, int i) {
+    return BodyOfObject(level.MotionGroups().m_ppItems[g]->m_pObjects->m_ppItems[i])->m_group;
+  };
+  const std::int32_t base = group(*first, 0, 0);
+  EXPECT_GE(base, 8000000);
+  EXPECT_EQ(group(*first, 0, 1), base);
+  EXPECT_EQ(group(*first, 1, 0), base + 1);
+  EXPECT_EQ(group(*first, 1, 1), base + 1);
+  EXPECT_EQ(group(*second, 0, 0), base + 2);
+  for (const auto& object : objects) {
+    EXPECT_EQ(BodyOfObject(object.get())->m_pIntegrator, &CPhysBody::IntegrateNone);
+  }
+}
+
+TEST_F(LevelBodies, ObjectsWithoutABodyAreLeftOutAndEmptyGroupsStillCount) {
+  std::unique_ptr<CZR_Level> level = Level(2, 0);
+  auto bodiless = std::make_unique<CZR_GameObject>(nullptr, nullptr, &frame);
+  level->MotionGroups().m_ppItems[0]->m_pObjects->Add(bodiless.get());
+  const std::uint32_t before = GlobalCollisionGroupCounter;
+  AssignMotionCollisionGroups(*level);
+  EXPECT_EQ(GlobalCollisionGroupCounter, before + 2);
+  EXPECT_EQ(BodyOfObject(bodiless.get()), nullptr);
+}
+
+}  // namespace
