@@ -18,7 +18,7 @@ constexpr std::size_t kNewPlayerPlaceholderLength = 21;
 // A zeroed player-name text holding the name, cut to fit.
 char* NewNameText(const char* name) {
   auto* text = static_cast<char*>(std::memset(CheckedMalloc(kPlayerNameSize), 0, kPlayerNameSize));
-  std::strncpy(text, name, kPlayerNameSize - 1);
+  std::memcpy(text, name, strnlen(name, kPlayerNameSize - 1));
   return text;
 }
 

@@ -252,11 +252,11 @@ TEST_F(GameStartUp, AnArchiveThatCannotBeUsedEndsTheStartWithItsFatalError) {
     const char* module;
     bool hidesTheWindow;
   } cases[] = {
-      {"no archive", false, {}, {}, "Невозможно открыть файл " + kArchivePath + " для чтения.",
+      {"no archive", false, {}, ArchiveParts(), "Невозможно открыть файл " + kArchivePath + " для чтения.",
        "ZR_ResourceArchive.cpp", true},
-      {"another magic", true, otherMagic, {}, "signature is falied \nResource file:Resource.tdf\nSignature read is:ZREX",
+      {"another magic", true, otherMagic, ArchiveParts(), "signature is falied \nResource file:Resource.tdf\nSignature read is:ZREX",
        "ZR_ResourceArchive.cpp", true},
-      {"a damaged directory", true, cutDirectory, {}, "File Resource.tdf is corrupted", "ZR_ResourceArchive.cpp", true},
+      {"a damaged directory", true, cutDirectory, ArchiveParts(), "File Resource.tdf is corrupted", "ZR_ResourceArchive.cpp", true},
       {"no layer lists", true, {}, {.layerLists = false}, "Can not Open CreateEnemyChekingData",
        "ZR_LayerIdLists.cpp", false},
   };
