@@ -63,6 +63,15 @@ formats::LevelObjectFields Placed(float x, uint16_t compound = 0xFFFF, uint16_t 
 }
 
 
+// The compound-group count comes from the file; the table holds at most 65534 lists, and
+// the ones it refuses are not kept (the sanitizer's leak check sees to that).
+TEST(Level, ACompoundCountPastTheTableKeepsWhatTheTableHolds) {
+  formats::LevelFields fields;
+  fields.compoundCount = 0xFFFF;
+  LevelSession level(formats::LevelBytes(fields));
+  EXPECT_EQ(level.Read().CompoundLists().m_nCount, 65534);
+}
+
 TEST(Level, ReadsEveryTableInFileOrder) {
   formats::LevelFields fields;
   fields.eye[1] = 12;
