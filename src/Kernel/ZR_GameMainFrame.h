@@ -128,6 +128,9 @@ class CZR_GameMainFrame {
   ID3DXFont* m_pDebugFont = nullptr;
   // Enters the level: writes "NL: " and its name to the run log. Returns the physics world.
   virtual CPhysWorld* SwitchLevel(ResourceID levelId);
+  // Makes the in-game captions of a game level (the HUD) while the level is built; the
+  // game frame makes them, a bare frame makes none.
+  virtual void CreateLevelCaptions() {}
   // The current level's camera, its eye and target points; particles are drawn facing it.
   D3DXVECTOR3 m_CameraEye{0.0f, 0.0f, 1.0f};
   D3DXVECTOR3 m_CameraTarget{0.0f, 0.0f, 0.0f};

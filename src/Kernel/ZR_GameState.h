@@ -32,3 +32,30 @@ extern float GlobalFastFrameTimer;
 
 // The caption of the prize rules, hidden when a level's result comes up; null when none.
 extern CZR_Sprite* PrizeCaption;
+
+class CZR_GameObject;
+
+// The paddle of the current level, or null (menu levels have none); set by the level switch.
+extern CZR_GameObject* BoardObject;
+// Prize effects in force; the level switch clears them, a lost life all but BarrierActive.
+extern std::uint8_t MagnetActive;
+extern std::uint8_t ArmourBallActive;
+extern std::uint8_t BarrierActive;
+// The balls' size: 0 normal, 1 and 2 larger, -1 smaller.
+extern float BallSizeMode;
+// Lives lost in the game, shown and reset by the result screens.
+extern std::int32_t LivesLostCount;
+// Falling prizes that came from bricks; no random prize drops while it is above 0.
+extern std::uint32_t LivePrizeCount;
+// Set when a life is lost, so that a brick may drop a compensating prize.
+extern std::uint8_t LifeJustLost;
+// Life prizes dropped by bricks; the level results read and clear it.
+extern std::int32_t LifePrizesDropped;
+// Prizes of each kind dropped in the current level, against their quotas.
+inline constexpr int kPrizeDropCounterCount = 20;
+extern std::uint32_t PrizeDropCounters[kPrizeDropCounterCount];
+void ResetPrizeDropCounters();
+// Milliseconds until the paddle's weapon may fire again; a shot needs it at 0 or more.
+extern float WeaponCooldown;
+// Live dust puffs, which cap the puffs of impacts.
+extern std::int32_t DustPuffCount;
