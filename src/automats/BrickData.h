@@ -99,9 +99,9 @@ struct BrickData : BlobShadowData {
   D3DMATERIAL8 savedMaterial = {};
 };
 
-// The brick record of an object whose behaviour keeps one (bricks and machines),
-// else null. Strikers write pending hits
-// only through it: an object's flag bits alone do not say whose record it holds.
+// The brick record of an object whose behaviour keeps one (bricks and machines), else null.
+// Strikers write pending hits only through it: an object's flag bits alone do not say whose
+// record it holds.
 inline BrickData* BrickDataOf(CZR_GameObject* object) {
   return object ? dynamic_cast<BrickData*>(object->m_pAutomatData) : nullptr;
 }
