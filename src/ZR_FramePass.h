@@ -92,7 +92,8 @@ int CountTargets(const CZR_GameMainFrame& frame);
 void UpdateInterfaceLayers(CZR_GameMainFrame& frame, float dt);
 // The level time runs until the level is won.
 void AdvanceLevelTime(CZR_GameMainFrame& frame, float dt);
-// The level time's caption, when the option asks for it.
+// The level time's and the expected time's captions show while the option asks for them;
+// the level time's text follows the clock.
 void ShowLevelTime(CZR_GameMainFrame& frame);
 // The first time the level time passes 130 s, the moment is kept for the prize rules.
 void NoteTimeLimit(CZR_GameMainFrame& frame);

@@ -1,7 +1,7 @@
 // The steps over parts of the game that the program does not hold yet: the forms, the level
-// triggers, the music, the level's motion groups, the captions' letters and the players'
-// profiles. Each does nothing while its part is missing: no form opens, no trigger runs,
-// no text is shown and no profile is written.
+// triggers, the music, the level's motion groups and the players' profiles. Each does
+// nothing while its part is missing: no form opens, no trigger runs and no profile is
+// written.
 #include "ZR_FramePass.h"
 
 namespace FramePass {
@@ -21,10 +21,6 @@ void UpdateTriggers(CZR_GameMainFrame&, float) {}
 void StopMusic(CZR_GameMainFrame&) {}
 
 void UpdateLevelMotion(CZR_GameMainFrame&, float) {}
-
-void ShowCaption(CZR_GameObject*, const std::string&) {}
-
-void ShowPlayerLevel(CZR_GameMainFrame&, const char*) {}
 
 void AddLevelStatisticsToProfile(CZR_GameMainFrame&) {}
 

@@ -39,6 +39,11 @@ class CZR_GameMainFrame_Child : public CZR_GameMainFrame {
   // The physics world with its materials, planes and pair callbacks, into m_pWorld.
   void RegisterMaterials();
 
+  // The captions of a game level (ZR_LevelCaptions.h): the level's name and
+  // number, which appear and break up, the lives icon, and the HUD words of lives, score,
+  // level, level time and expected time, which the per-frame pass rewrites.
+  void CreateLevelCaptions() override;
+
   // Reads "Save.cdf" into the block, the profiles, the player-name list (after its
   // new-player entry) and the hall of fame, and copies the current player's settings into
   // the frame.

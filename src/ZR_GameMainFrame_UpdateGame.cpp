@@ -7,6 +7,7 @@
 #include "Kernel/ZR_DirectInput.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_FormatString.h"
+#include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_MediaManager.h"
@@ -112,9 +113,12 @@ void AdvanceLevelTime(CZR_GameMainFrame& frame, float dt) {
 }
 
 void ShowLevelTime(CZR_GameMainFrame& frame) {
-  if (!frame.V_Check_ExpTime || !frame.m_pYourTimeCaption) return;
-  ShowCaption(frame.m_pYourTimeCaption,
-              MessageText(frame, "YourTime.msg") + " " + FormatElapsedTime(frame.m_fLevelTime));
+  const bool shown = frame.V_Check_ExpTime != 0;
+  if (CZR_GameObject* caption = frame.m_pYourTimeCaption) {
+    caption->m_visible = shown && caption->m_active;
+    if (shown) ShowCaption(caption, MessageText(frame, "YourTime.msg") + " " + FormatElapsedTime(frame.m_fLevelTime));
+  }
+  if (CZR_GameObject* caption = frame.m_pExpTimeCaption) caption->m_visible = shown && caption->m_active;
 }
 
 void NoteTimeLimit(CZR_GameMainFrame& frame) {

@@ -268,6 +268,8 @@ class CZR_GameMainFrame {
   BYTE m_bTimeLimitPassed = 0;
   float m_fTimeLimitAt = 0.0f;
   std::int32_t m_nLevelInStage = 0;
+  // The current level's name, written with the level's captions; NUL-terminated.
+  char m_szLevelName[512] = {};
   BYTE V_Check_Hints = 1;
   BYTE V_Check_Shadow = 1;
   BYTE V_Check_Effect = 1;

@@ -1,5 +1,8 @@
 #include "automats/AutomatClasses.h"
 
+#include "automats/Letters_Automat.h"
+#include "automats/Word_Automat.h"
+
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
 // once its class exists; a name without one leaves its objects without an automat.
@@ -10,7 +13,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Brick_Automat", nullptr},
     {"Simple_3D_Automat", nullptr},
     {"Automat_Border", nullptr},
-    {"Letters_Automat", nullptr},
+    {"Letters_Automat", &CreateAutomat<Letters_Automat>},
     {"Container_Automat", nullptr},
     {"Prize_Automat", nullptr},
     {"Splint_Automat", nullptr},
@@ -22,7 +25,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Exploshion_Automat", nullptr},
     {"Exploshion_FlareAutomat", nullptr},
     {"Linthing_FlareAutomat", nullptr},
-    {"Word_Automat", nullptr},
+    {"Word_Automat", &CreateAutomat<Word_Automat>},
     {"Automat_FramePrieze", nullptr},
     {"Automat_PrizeIcon", nullptr},
     {"Automat_Billboard", nullptr},
