@@ -252,14 +252,19 @@ TEST_F(Captions, AnEmptyTimedWordBreaksUpAfterItsLifetimeAndGoesTheNextFrame) {
 TEST_F(Captions, TheWordDrawsItsLettersWithTheFontInTheScreenOverlay) {
   // "YY" at scale 2 from the screen's centre: each Y (14 x 16) drawn about 28 x 32 pixels,
   // centred 7 and 35 pixels right of the anchor and one above it.
+  // Lit as the game lights its scene; the letters take the word's colour.
   CZR_GameObject* word = s().Word("YY", 0, 0, Still(2, 1));
+  word->m_pMaterial->material.Diffuse = {1, 1, 0, 1};
+  word->m_pMaterial->material.Emissive = {1, 1, 0, 1};
   s().Frame(10);
+  device_->SetRenderState(D3DRS_LIGHTING, TRUE);
+  device_->SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFF);
   Clear(0xFF000000u);
   word->CallRender();
   const std::vector<std::uint32_t> pixels = BackBuffer();
   const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * 800 + x] | 0xFF000000u; };
-  EXPECT_TRUE(ColourNear(at(407, 299), 0xFFFFFFFFu, 10));
-  EXPECT_TRUE(ColourNear(at(435, 299), 0xFFFFFFFFu, 10));
+  EXPECT_TRUE(ColourNear(at(407, 299), 0xFFFFFF00u, 10));
+  EXPECT_TRUE(ColourNear(at(435, 299), 0xFFFFFF00u, 10));
   EXPECT_TRUE(ColourNear(at(380, 299), 0xFF000000u, 10));  // left of the anchor
   EXPECT_TRUE(ColourNear(at(470, 299), 0xFF000000u, 10));  // past the line's end
   EXPECT_TRUE(ColourNear(at(407, 340), 0xFF000000u, 10));  // below the line
