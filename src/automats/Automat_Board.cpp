@@ -174,7 +174,9 @@ void Automat_Board::OnAppear(CZR_GameObject* object, float ms) {
   ShowBoardChild(*object, kBoardHiddenWhileAppearing1, false);
   ShowBoardChild(*object, kBoardHiddenWhileAppearing2, false);
   if (!faded) return;
+  // The ends take the restored colour too: they follow every change of the material.
   if (object->m_pMaterial) object->m_pMaterial->material.Specular = data.savedSpecular;
+  CopyMaterialIntoEnds(*object);
   object->m_state = kBoardInPlay;
   CreateHeldBall(object);
   ShowBoardChild(*object, kBoardHiddenWhileAppearing1, true);
