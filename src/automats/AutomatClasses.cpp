@@ -2,6 +2,7 @@
 
 #include "automats/Letters_Automat.h"
 #include "automats/Word_Automat.h"
+#include "automats/Automat_Board.h"
 
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
@@ -9,7 +10,7 @@
 const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Simple_Automat", nullptr},
     {"Automat_Ball", nullptr},
-    {"Automat_Board", nullptr},
+    {"Automat_Board", &CreateAutomat<Automat_Board>},
     {"Brick_Automat", nullptr},
     {"Simple_3D_Automat", nullptr},
     {"Automat_Border", nullptr},

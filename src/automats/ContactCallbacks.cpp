@@ -5,7 +5,6 @@ void OnBallHitsEnemy(PhysContact*) {}
 void OnOrderHitsBrick(PhysContact*) {}
 void OnBulletHit(PhysContact*) {}
 void OnExplosionContact(PhysContact*) {}
-void OnBoardHitsBrick(PhysContact*) {}
 void OnLightingContact(PhysContact*) {}
 void OnMeteorHit(PhysContact*) {}
 void OnStoneImpact(PhysContact*) {}
