@@ -3,6 +3,7 @@
 // of bricks, doors, gates, barrier pieces and creatures, and a flight between the walls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_MessageServer.h"
+#include "Kernel/ZR_ObjectTemplate.h"
 #include "automats/Automat_Ball.h"
 #include "automats/BallData.h"
 #include "automats/BallRules.h"
@@ -521,26 +523,29 @@ TEST_F(BallTest, ACreatureHitByTheBallDiesAndTheBallTurnsBack) {
 }
 
 TEST_F(BallTest, AFlyingBallReboundsFromTheWallsAndABrickInThePhysicsWorld) {
-  CZR_GameObject* ball = NewBall(140.0f, 100.0f, kBallFlying, {0.8f, 0.0f, -0.6f, 0.0f});
-  CZR_GameObject* brick = NewBrick(80.0f, 20.0f);
+  CZR_GameObject* ball = NewBall(150.0f, 100.0f, kBallFlying, {0.8f, 0.0f, -0.6f, 0.0f});
   float maxX = 0.0f;
-  float minZ = 1000.0f;
-  bool struck = false;
-  for (int i = 0; i < 600 && !struck; ++i) {
+  for (int i = 0; i < 60; ++i) {
     Fly(ball, 1);
     maxX = std::max(maxX, ball->m_world.Row(3).x);
-    minZ = std::min(minZ, ball->m_world.Row(3).z);
-    struck = BrickDataOf(brick)->pendingHits != 0;
-    ASSERT_TRUE(ball->m_active);
   }
   EXPECT_LT(maxX, 160.0f);
-  EXPECT_GT(minZ, 0.0f);
+  EXPECT_GT(maxX, 155.0f);
+  EXPECT_LT(BallDataOf(ball)->direction.x, 0.0f);
+  EXPECT_LT(ball->m_world.Row(3).x, 150.0f);
   EXPECT_NEAR(ball->m_world.Row(3).y, 3.0f, 1.5f);
-  // The right wall and the back wall turned it; whatever it met last, it still flies at speed.
-  EXPECT_NEAR(BallDataOf(ball)->direction.Length(), 1.0f, 1e-5f);
-  const float x = ball->m_world.Row(3).x;
-  Fly(ball, 20);
-  EXPECT_NE(ball->m_world.Row(3).x, x);
+
+  CZR_GameObject* straight = NewBall(80.0f, 60.0f, kBallFlying);
+  CZR_GameObject* brick = NewBrick(80.0f, 20.0f);
+  float minZ = 100.0f;
+  for (int i = 0; i < 120; ++i) {
+    Fly(straight, 1);
+    minZ = std::min(minZ, straight->m_world.Row(3).z);
+  }
+  EXPECT_EQ(BrickDataOf(brick)->pendingHits, 1);
+  EXPECT_GT(BallDataOf(straight)->direction.z, 0.9f);
+  EXPECT_GT(minZ, 25.0f);
+  EXPECT_GT(straight->m_world.Row(3).z, minZ + 10.0f);
 }
 
 }  // namespace
