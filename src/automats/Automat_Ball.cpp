@@ -42,13 +42,6 @@ constexpr float kSpeedFollowRate = 0.05f;
 constexpr float kSpeedTrailSpeed = 132.5f;
 constexpr float kSpeedTrailMoveSpeed = 132.0f;
 constexpr float kFieldWidth = 160.0f;
-// How far a wall rebound pushes the other component away from 0, per rand() % 100.
-constexpr float kWallJitter = 0.001f;
-
-CZR_GameObject* Child(CZR_GameObject* object, std::size_t index) {
-  if (index >= object->m_children.size() || !object->m_children[index].present) return nullptr;
-  return object->m_children[index].child;
-}
 
 float TemplateSize(const CZR_GameObject* object) {
   return object && object->m_pTemplate ? object->m_pTemplate->m_header.boxSize[0] : 0.0f;
@@ -63,7 +56,7 @@ void WorldPosition(const CZR_GameObject* object, float out[3]) {
 
 // The x offset of the paddle's end (0 left, 1 right); 0 for a paddle without that child.
 float PaddleEnd(CZR_GameObject* board, std::size_t index) {
-  CZR_GameObject* end = Child(board, index);
+  CZR_GameObject* end = AttachedChild(board, index);
   return end ? end->Block()->position[0] : 0.0f;
 }
 
@@ -121,10 +114,6 @@ void RideOnPaddle(CZR_GameObject* ball, CZR_GameObject* board) {
   position[2] = p[2] - (radius + kHeldGap);
 }
 
-void PushAway(float& component, float amount) { component += component > 0.0f ? amount : -amount; }
-
-float WallJitter() { return static_cast<float>(crt::rand() % 100) * kWallJitter; }
-
 void FollowSpeed(BallData& data, float ms) {
   if (data.targetSpeed < kMaxRampSpeed) data.targetSpeed += ms * kSpeedRampRate;
   if (data.speed < data.targetSpeed) {
@@ -141,13 +130,13 @@ void ReboundFromWalls(CZR_GameObject* ball, BallData& data) {
   CVector4& direction = data.direction;
   if (position[2] < edge && direction.z < 0.0f) {
     direction.z = -direction.z;
-    PushAway(direction.x, WallJitter());
+    PushAwayFromZero(direction.x);
     direction.Normalize();
     PlayEvent(ball, ball->Block()->templateId, kObjectEvents, 3);
   }
   if ((position[0] < edge && direction.x < 0.0f) || (position[0] > kFieldWidth - edge && direction.x > 0.0f)) {
     direction.x = -direction.x;
-    PushAway(direction.z, WallJitter());
+    PushAwayFromZero(direction.z);
     direction.Normalize();
     PlayEvent(ball, ball->Block()->templateId, kObjectEvents, 3);
   }
@@ -242,11 +231,11 @@ void Automat_Ball::StartObject(CZR_GameObject* object) {
   const int a = crt::rand() % 314;
   const int b = crt::rand() % 314;
   data->direction.Set(std::sin(static_cast<float>(b) * 0.01f), 0.0f, std::sin(static_cast<float>(a) * 0.01f), 0.0f);
-  if (CZR_GameObject* marker = Child(object, 0)) {
+  if (CZR_GameObject* marker = AttachedChild(object, 0)) {
     marker->Block()->flags |= OBJF_MATRIX_SET;
     ScaleLeadingRows(marker->m_world, 0.05f);
   }
-  if (CZR_GameObject* shadow = Child(object, 1)) {
+  if (CZR_GameObject* shadow = AttachedChild(object, 1)) {
     shadow->UpdateWorldMatrix(shadow->m_world, false);
     shadow->Block()->flags |= OBJF_MATRIX_SET;
     ScaleLeadingRows(shadow->m_world, 0.1f);

@@ -27,8 +27,6 @@ constexpr float kBlastCooldownMs = 100.0f;
 constexpr std::uint16_t kBallHit = 1;
 constexpr std::uint16_t kBlastHits = 10;
 
-CZR_GameObject* OwnerOf(CPhysBody* body) { return body ? static_cast<CZR_GameObject*>(body->GetOwner()) : nullptr; }
-
 bool IsStrikable(CZR_GameObject* object) {
   return (object->Block()->flags & kStrikable) != 0 && BrickDataOf(object) != nullptr;
 }
@@ -47,8 +45,8 @@ struct Strike {
 bool Identify(PhysContact& contact, Strike& strike) {
   CPhysBody* body1 = contact.pMember1 ? contact.pMember1 : contact.pBody1;
   CPhysBody* body2 = contact.pMember2 ? contact.pMember2 : contact.pBody2;
-  CZR_GameObject* owner1 = OwnerOf(body1);
-  CZR_GameObject* owner2 = OwnerOf(body2);
+  CZR_GameObject* owner1 = BodyOwner(body1);
+  CZR_GameObject* owner2 = BodyOwner(body2);
   if (!owner1 || !owner2) return false;
   bool ballFirst = true;
   if (IsStrikable(owner2)) {
@@ -139,11 +137,6 @@ void FireBlast(const Strike& strike) {
   PlayEvent(strike.ball, GlobalSoundKey, kGameEvents, 3);
 }
 
-void PushAway(float& component) {
-  const float amount = static_cast<float>(crt::rand() % 100) * 0.001f;
-  component += component > 0.0f ? amount : -amount;
-}
-
 void Rebound(const Strike& strike) {
   CVector4& direction = strike.ballData->direction;
   if (strike.brickData->barrierPiece) {
@@ -154,8 +147,8 @@ void Rebound(const Strike& strike) {
   if (dn >= 0.0f) return;
   direction -= strike.n * (2.0f * dn);
   direction.y = 0.0f;
-  PushAway(direction.x);
-  PushAway(direction.z);
+  PushAwayFromZero(direction.x);
+  PushAwayFromZero(direction.z);
   direction.Normalize();
 }
 

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kCreatureDying = 5;
 
-CZR_GameObject* OwnerOf(CPhysBody* body) { return body ? static_cast<CZR_GameObject*>(body->GetOwner()) : nullptr; }
-
 // A creature's record: the blob fields it shares with the bricks, without being a brick.
 BlobShadowData* CreatureDataOf(CZR_GameObject* object) {
   if (!(object->Block()->flags & OBJF_CRUSHABLE) || BrickDataOf(object)) return nullptr;
@@ -46,8 +44,8 @@ float Jitter() { return static_cast<float>(crt::rand() % 100 - 50) * 0.001f; }
 
 void OnBallHitsEnemy(PhysContact* contact) {
   if (!contact) return;
-  CZR_GameObject* owner1 = OwnerOf(contact->pMember1 ? contact->pMember1 : contact->pBody1);
-  CZR_GameObject* owner2 = OwnerOf(contact->pMember2 ? contact->pMember2 : contact->pBody2);
+  CZR_GameObject* owner1 = BodyOwner(contact->pMember1 ? contact->pMember1 : contact->pBody1);
+  CZR_GameObject* owner2 = BodyOwner(contact->pMember2 ? contact->pMember2 : contact->pBody2);
   if (!owner1 || !owner2) return;
   CZR_GameObject* creature = owner2;
   CZR_GameObject* ball = owner1;

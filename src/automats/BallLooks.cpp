@@ -14,6 +14,8 @@
 #include "Kernel/ZR_StartUpState.h"
 #include "automats/BallData.h"
 #include "automats/BallRules.h"
+#include "physics/PhysBody.h"
+#include "platform/crt/crt.h"
 
 namespace {
 
@@ -24,11 +26,6 @@ constexpr int kFireJoystickButtons = 9;
 constexpr float kScaleRate = 0.001f;
 constexpr float kSmallestScale = 0.7f;
 constexpr float kBigLookScale = 1.5f;
-
-CZR_GameObject* Child(CZR_GameObject* object, std::size_t index) {
-  if (index >= object->m_children.size() || !object->m_children[index].present) return nullptr;
-  return object->m_children[index].child;
-}
 
 void ScaleTowards(float (&scale)[3], float target, float step) {
   for (float& factor : scale) {
@@ -77,7 +74,7 @@ void RestoreLoops(CZR_GameObject* ball, const BallData& data) {
 
 // A flat square in the ground plane that grows with the ball.
 void ShapeShadowQuad(CZR_GameObject* ball) {
-  CZR_GameObject* shadow = Child(ball, 1);
+  CZR_GameObject* shadow = AttachedChild(ball, 1);
   if (!shadow) return;
   const float size = 0.1f * ball->m_scale[0];
   shadow->m_world.Row(0).Set(size, 0.0f, 0.0f, 0.0f);
@@ -85,6 +82,20 @@ void ShapeShadowQuad(CZR_GameObject* ball) {
 }
 
 }  // namespace
+
+CZR_GameObject* AttachedChild(CZR_GameObject* object, std::size_t index) {
+  if (index >= object->m_children.size() || !object->m_children[index].present) return nullptr;
+  return object->m_children[index].child;
+}
+
+CZR_GameObject* BodyOwner(CPhysBody* body) {
+  return body ? static_cast<CZR_GameObject*>(body->GetOwner()) : nullptr;
+}
+
+void PushAwayFromZero(float& component) {
+  const float amount = static_cast<float>(crt::rand() % 100) * 0.001f;
+  component += component > 0.0f ? amount : -amount;
+}
 
 ResourceID NameId(const CZR_GameMainFrame* frame, const char* name) {
   return frame && frame->m_pNameServer ? frame->m_pNameServer->IdByName(name) : kNoResource;
@@ -127,8 +138,8 @@ bool FireInputGiven(const CZR_GameMainFrame* frame) {
 }
 
 void PlaceBallChildren(CZR_GameObject* ball, const float position[3]) {
-  if (CZR_GameObject* marker = Child(ball, 0)) marker->m_world.Row(3).Set3(position[0], position[1], position[2]);
-  CZR_GameObject* shadow = Child(ball, 1);
+  if (CZR_GameObject* marker = AttachedChild(ball, 0)) marker->m_world.Row(3).Set3(position[0], position[1], position[2]);
+  CZR_GameObject* shadow = AttachedChild(ball, 1);
   if (!shadow || !ball->m_pTemplate || ball->m_pTemplate->m_children.size() < 2) return;
   const float* offset = ball->m_pTemplate->m_children[1].position;
   shadow->m_world.Row(3).Set3(position[0] + offset[0], position[1] + offset[1] * ball->m_scale[0],

@@ -28,11 +28,6 @@ constexpr std::int32_t kLostLifeSoundFrames = 50;
 const char* const kSplinters[] = {"Ob_SplintBr_1.god", "Ob_SplintBr_2.god", "Ob_SplintBr_3.god",
                                   "Ob_SplintBr_4.god", "Ob_SplintBr_5.god"};
 
-CZR_GameObject* Child(CZR_GameObject* object, std::size_t index) {
-  if (index >= object->m_children.size() || !object->m_children[index].present) return nullptr;
-  return object->m_children[index].child;
-}
-
 void RemoveFromBallList(CZR_GameMainFrame* frame, CZR_GameObject* ball) {
   CPtrArray<CZR_GameObject>* list = frame->BallList;
   if (!list) return;
@@ -100,7 +95,7 @@ void ResetBoard(CZR_GameObject* board) {
   BoardLifeLost(board);
   if (CZR_ObjectTemplate* paddle = board->m_pTemplate) {
     for (std::size_t end = 0; end < 2 && end < paddle->m_children.size(); ++end) {
-      if (CZR_GameObject* child = Child(board, end)) child->Block()->position[0] = paddle->m_children[end].position[0];
+      if (CZR_GameObject* child = AttachedChild(board, end)) child->Block()->position[0] = paddle->m_children[end].position[0];
     }
     paddle->m_header.boxSize[0] = kBoardRestingWidth;
   }

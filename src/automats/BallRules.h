@@ -2,10 +2,12 @@
 // callbacks share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Kernel/ZR_ResourceID.h"
 
+class CPhysBody;
 class CZR_GameMainFrame;
 class CZR_GameObject;
 class CZR_ParticleSystem;
@@ -14,6 +16,14 @@ struct BallData;
 // Sound events: group 80 is per object, group 77 game-wide.
 inline constexpr std::uint16_t kObjectEvents = 80;
 inline constexpr std::uint16_t kGameEvents = 77;
+
+// The attached child of that index, null when the object has none there.
+CZR_GameObject* AttachedChild(CZR_GameObject* object, std::size_t index);
+// The game object that owns the body, or null.
+CZR_GameObject* BodyOwner(CPhysBody* body);
+// Moves the component away from 0 by rand() % 100 thousandths (a 0 goes negative): the
+// jitter that keeps rebounds from repeating.
+void PushAwayFromZero(float& component);
 
 // The ID of a resource name, -1 when the frame has no names or the archive lacks it.
 ResourceID NameId(const CZR_GameMainFrame* frame, const char* name);

@@ -361,6 +361,31 @@ TEST_F(BallTest, ADoomedBallCostsALifeWhateverOtherBallsFly) {
   EXPECT_EQ(board_->m_state, 5);
 }
 
+TEST_F(BallTest, TheSizeFollowsTheSizeModeAndTheBigLookComesAtOneAndAHalf) {
+  CZR_GameObject* ball = NewBall(80.0f, 80.0f, kBallFlying, {0.0f, 0.0f, 0.0f, 0.0f});
+  BallData& data = *BallDataOf(ball);
+  BallSizeMode = 2.0f;
+  Fly(ball, 49);
+  EXPECT_NEAR(ball->m_scale[0], 1.49f, 1e-4f);
+  EXPECT_FALSE(data.bigLook);
+  Fly(ball, 2);
+  EXPECT_TRUE(data.bigLook);
+  Fly(ball, 60);
+  for (float factor : ball->m_scale) EXPECT_EQ(factor, 2.0f);
+  EXPECT_NEAR(ball->m_children[1].child->m_world.Row(0).x, 0.2f, 1e-6f);
+  EXPECT_NEAR(ball->m_children[1].child->m_world.Row(1).z, -0.2f, 1e-6f);
+  EXPECT_NEAR(ball->m_world.Row(0).Length(), 2.0f, 1e-4f);
+
+  BallSizeMode = 0.0f;
+  Fly(ball, 1);
+  EXPECT_FALSE(data.bigLook);
+  Fly(ball, 120);
+  EXPECT_EQ(ball->m_scale[0], 1.0f);
+  BallSizeMode = -1.0f;
+  Fly(ball, 60);
+  EXPECT_EQ(ball->m_scale[2], 0.7f);
+}
+
 TEST_F(BallTest, AReboundFromABrickSetsOneHitAndKeepsTheSpeed) {
   CZR_GameObject* ball = NewBall(80.0f, 92.0f, kBallFlying);
   CZR_GameObject* brick = NewBrick(80.0f, 80.0f);
