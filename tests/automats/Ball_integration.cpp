@@ -99,24 +99,15 @@ formats::ArchiveWriter Archive() {
   return writer;
 }
 
-// Gives its objects the bricks' record, as the bricks' own behaviour does.
-class BrickRecordAutomat : public CFiniteAutomat {
+// Gives its objects a cleared record of the kind, as the bricks' and the creatures' own
+// behaviours give theirs.
+template <typename Record>
+class RecordAutomat : public CFiniteAutomat {
  public:
   using CFiniteAutomat::CFiniteAutomat;
   void InitObject(CZR_GameObject* object) override {
-    BrickData* data = PrepareData<BrickData>(object);
-    *data = BrickData();
-    Bind(object, data);
-  }
-};
-
-// Gives its objects the blob record creatures keep.
-class CreatureRecordAutomat : public CFiniteAutomat {
- public:
-  using CFiniteAutomat::CFiniteAutomat;
-  void InitObject(CZR_GameObject* object) override {
-    BlobShadowData* data = PrepareData<BlobShadowData>(object);
-    *data = BlobShadowData();
+    Record* data = PrepareData<Record>(object);
+    *data = Record();
     Bind(object, data);
   }
 };
@@ -127,8 +118,8 @@ class BallTest : public GraphDeviceTest {
     GraphDeviceTest::SetUp();
     session_ = std::make_unique<GameObjectSession>(Archive(), device_);
     session_->Register("Automat_Ball", new Automat_Ball(&frame()));
-    session_->Register("Automat_Brick", new BrickRecordAutomat(&frame()));
-    session_->Register("Automat_Creature", new CreatureRecordAutomat(&frame()));
+    session_->Register("Automat_Brick", new RecordAutomat<BrickData>(&frame()));
+    session_->Register("Automat_Creature", new RecordAutomat<BlobShadowData>(&frame()));
     float playField[kPlayFieldParamCount];
     world_.reset(CreateGameWorld(frame().m_Materials, playField));
     frame().m_pWorld = world_.get();
@@ -281,6 +272,31 @@ TEST_F(BallTest, TheFireInputLaunchesFromTheCentreStraightAlongMinusZ) {
   EXPECT_EQ(BallDataOf(left)->direction.z, BallDataOf(right)->direction.z);
 }
 
+TEST_F(BallTest, APaddleReturnsTheBallAndTheMagnetCatchesOneBallAtATime) {
+  CZR_GameObject* ball = NewBall(80.0f, 158.0f, kBallFlying, {0.6f, 0.0f, 0.8f, 0.0f});
+  Automat_Ball::OnFlying(ball, 10.0f);
+  EXPECT_EQ(BallDataOf(ball)->direction.x, 0.0f);
+  EXPECT_EQ(BallDataOf(ball)->direction.z, -1.0f);
+  // Past the paddle's end plus 12 the ball is not at the paddle.
+  CZR_GameObject* wide = NewBall(106.0f, 158.0f, kBallFlying, {0.0f, 0.0f, 1.0f, 0.0f});
+  Automat_Ball::OnFlying(wide, 10.0f);
+  EXPECT_EQ(BallDataOf(wide)->direction.z, 1.0f);
+
+  MagnetActive = 1;
+  CZR_GameObject* caught = NewBall(85.0f, 158.0f, kBallFlying, {0.0f, 0.0f, 1.0f, 0.0f});
+  Automat_Ball::OnFlying(caught, 10.0f);
+  EXPECT_EQ(caught->m_state, kBallHeld);
+  CZR_GameObject* second = NewBall(75.0f, 158.0f, kBallFlying, {0.0f, 0.0f, 1.0f, 0.0f});
+  Automat_Ball::OnFlying(second, 10.0f);
+  EXPECT_EQ(second->m_state, kBallFlying);
+  EXPECT_LT(BallDataOf(second)->direction.z, 0.0f);
+  // The caught ball lets go of its body and rides the paddle.
+  Automat_Ball::OnHeld(caught, 10.0f);
+  EXPECT_EQ(BallDataOf(caught)->body, nullptr);
+  EXPECT_TRUE(BallDataOf(caught)->needsBody);
+  EXPECT_EQ(caught->Block()->position[2], 163.0f - 10.0f);
+}
+
 TEST_F(BallTest, TheSpeedGrowsFrom73To133Over100000MsAndStaysThere) {
   CZR_GameObject* ball = NewBall(80.0f, 80.0f, kBallFlying);
   BallData& data = *BallDataOf(ball);
@@ -355,10 +371,18 @@ TEST_F(BallTest, LosingTheLastBallCostsALifeAndTheCaptionsRunDownToGameOver) {
 TEST_F(BallTest, ADoomedBallCostsALifeWhateverOtherBallsFly) {
   CZR_GameObject* ball = NewBall(80.0f, 100.0f, kBallFlying);
   NewBall(40.0f, 100.0f, kBallFlying);
+  CZR_GameObject* piece = NewBrick(85.0f, 175.0f);
+  BrickDataOf(piece)->barrierPiece = true;
+  barrier_.Add(piece);
   BallDataOf(ball)->doomed = true;
   Automat_Ball::OnFlying(ball, 10.0f);
   EXPECT_EQ(LivesLeft, 2);
   EXPECT_EQ(board_->m_state, 5);
+  // The ball barrier falls with the life.
+  EXPECT_EQ(BrickDataOf(piece)->body, nullptr);
+  EXPECT_TRUE(BrickDataOf(piece)->leaving);
+  EXPECT_FALSE(piece->Block()->flags & (OBJF_BRICK | OBJF_BODY_MATRIX));
+  EXPECT_EQ(piece->Block()->position[0], 85.0f);
 }
 
 TEST_F(BallTest, TheSizeFollowsTheSizeModeAndTheBigLookComesAtOneAndAHalf) {
