@@ -212,6 +212,11 @@ CVector4 LaunchDirection(float dx, float rightEnd) {
   return direction;
 }
 
+float BallHeldOffsetX(CZR_GameObject* ball) {
+  const BallData* data = BallDataOf(ball);
+  return data ? data->heldOffset[0] : BallData().heldOffset[0];
+}
+
 Automat_Ball::Automat_Ball(CZR_GameMainFrame* owner) : CFiniteAutomat(owner) {
   m_Handlers[kBallFlying] = &Automat_Ball::OnFlying;
   m_Handlers[kBallHeld] = &Automat_Ball::OnHeld;

@@ -40,6 +40,10 @@ inline constexpr float kMinLaunchSlope = 14.0f / 3.0f - 27.0f / 6.0f;
 // paddle's right end.
 CVector4 LaunchDirection(float dx, float rightEnd);
 
+// The x offset from the paddle's centre at which the paddle places a new held ball; 7 for
+// an object that is no ball.
+float BallHeldOffsetX(CZR_GameObject* ball);
+
 // The force callback of a ball's body: the velocity from the ball's direction and speed,
 // the spin of the fire and armour looks or the roll, the sphere's radius from the scale.
 void OnBallForce(CPhysBody* body);

@@ -236,6 +236,7 @@ class BallTest : public GraphDeviceTest {
 
 TEST_F(BallTest, AHeldBallRidesThePaddleAndLaunchesItselfAfter15000Ms) {
   CZR_GameObject* ball = NewBall(87.0f, 150.0f, kBallHeld);
+  EXPECT_EQ(BallHeldOffsetX(ball), 7.0f);
   for (int i = 0; i < 149; ++i) Automat_Ball::OnHeld(ball, 100.0f);
   EXPECT_EQ(ball->m_state, kBallHeld);
   EXPECT_EQ(ball->Block()->position[1], 3.0f);
