@@ -3,13 +3,14 @@
 #include "automats/Letters_Automat.h"
 #include "automats/Word_Automat.h"
 #include "automats/Automat_Board.h"
+#include "automats/Automat_Ball.h"
 
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
 // once its class exists; a name without one leaves its objects without an automat.
 const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Simple_Automat", nullptr},
-    {"Automat_Ball", nullptr},
+    {"Automat_Ball", &CreateAutomat<Automat_Ball>},
     {"Automat_Board", &CreateAutomat<Automat_Board>},
     {"Brick_Automat", nullptr},
     {"Simple_3D_Automat", nullptr},

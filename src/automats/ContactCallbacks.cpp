@@ -1,7 +1,5 @@
 #include "automats/ContactCallbacks.h"
 
-void OnBallHitsBrick(PhysContact*) {}
-void OnBallHitsEnemy(PhysContact*) {}
 void OnOrderHitsBrick(PhysContact*) {}
 void OnBulletHit(PhysContact*) {}
 void OnExplosionContact(PhysContact*) {}
