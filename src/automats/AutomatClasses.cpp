@@ -1,5 +1,8 @@
 #include "automats/AutomatClasses.h"
 
+#include "automats/Automat_Shadow.h"
+#include "automats/Brick_Automat.h"
+
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
 // once its class exists; a name without one leaves its objects without an automat.
@@ -7,7 +10,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Simple_Automat", nullptr},
     {"Automat_Ball", nullptr},
     {"Automat_Board", nullptr},
-    {"Brick_Automat", nullptr},
+    {"Brick_Automat", &CreateAutomat<Brick_Automat>},
     {"Simple_3D_Automat", nullptr},
     {"Automat_Border", nullptr},
     {"Letters_Automat", nullptr},
@@ -32,7 +35,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Automat_ufo", nullptr},
     {"Automat_weapon", nullptr},
     {"Automat_Fade", nullptr},
-    {"Automat_Shadow", nullptr},
+    {"Automat_Shadow", &CreateAutomat<Automat_Shadow>},
     {"Cursor_Automat", nullptr},
     {"DustAutomat", nullptr},
     {"Planet_Automat", nullptr},
