@@ -7,9 +7,8 @@
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameObject.h"
-#include "Kernel/ZR_GameObjectServer.h"
 #include "Kernel/ZR_MeshRecord.h"
-#include "Kernel/ZR_NameServer.h"
+#include "automats/ShadowObject.h"
 
 namespace {
 
@@ -81,13 +80,8 @@ DynamicTexture* AddTarget(CZR_GameMainFrame& frame) {
 }
 
 CZR_GameObject* SpareShadow(CZR_GameMainFrame& frame) {
-  if (!frame.m_pGameObjectServer || !frame.m_pNameServer) return nullptr;
-  CZR_GameObject* spare =
-      frame.m_pGameObjectServer->CreateObject(frame.m_pNameServer->IdByName("Ob_ShadowBrick.god"), nullptr, nullptr);
-  if (!spare) return nullptr;
-  spare->m_visible = false;
-  spare->m_active = false;
-  spare->Block()->position[0] = kSpareX;
+  CZR_GameObject* spare = CreateShadowObject(frame);
+  if (spare) spare->Block()->position[0] = kSpareX;
   return spare;
 }
 

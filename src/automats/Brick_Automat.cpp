@@ -8,7 +8,6 @@
 
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameObject.h"
-#include "Kernel/ZR_GameObjectServer.h"
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_Level.h"
@@ -22,6 +21,7 @@
 #include "automats/BrickEffect.h"
 #include "automats/BrickKinds.h"
 #include "automats/BrickMachinery.h"
+#include "automats/ShadowObject.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysRotation.h"
 #include "physics/PhysWorld.h"
@@ -46,9 +46,15 @@ const char* NameOf(const CZR_GameMainFrame& frame, ResourceID id) {
   return frame.m_pNameServer ? frame.m_pNameServer->NameOf(id) : nullptr;
 }
 
+// The own texture's ID as the sprites take it: 0, as in a block no level filled, is none.
+ResourceID OwnTextureId(const CZR_GameObject& object) {
+  const ResourceID id = object.Block()->textureId;
+  return id == 0 ? kNoResource : id;
+}
+
 // The object's own texture (the level's record overrides the template's); null for none.
 TextureRecord* OwnTexture(const CZR_GameObject& object) {
-  const ResourceID id = object.Block()->textureId;
+  const ResourceID id = OwnTextureId(object);
   CZR_ResourceServer* resources = object.m_pFrame->m_pResourceServer;
   if (id == kNoResource || !resources || !resources->GraphServer()) return nullptr;
   return resources->GraphServer()->GetTexture(id);
@@ -62,7 +68,7 @@ BrickIdentity IdentityOf(const CZR_GameObject& object) {
   identity.templateId = block.templateId;
   identity.templateName = NameOf(frame, block.templateId);
   identity.stateTextureName = first ? NameOf(frame, first->textureId) : nullptr;
-  identity.ownTextureName = NameOf(frame, block.textureId);
+  identity.ownTextureName = NameOf(frame, OwnTextureId(object));
   identity.flags = block.flags;
   return identity;
 }
@@ -75,13 +81,8 @@ bool OutsidePlayBox(const float position[3]) {
 }
 
 CZR_GameObject* CreateShadow(CZR_GameMainFrame& frame) {
-  if (!frame.m_pGameObjectServer || !frame.m_pNameServer) return nullptr;
-  CZR_GameObject* shadow =
-      frame.m_pGameObjectServer->CreateObject(frame.m_pNameServer->IdByName("Ob_ShadowBrick.god"), nullptr, nullptr);
-  if (!shadow) return nullptr;
-  shadow->m_world = CMatrix4::Identity();
-  shadow->m_visible = false;
-  shadow->m_active = false;
+  CZR_GameObject* shadow = CreateShadowObject(frame);
+  if (shadow) shadow->m_world = CMatrix4::Identity();
   return shadow;
 }
 
@@ -248,7 +249,7 @@ void Brick_Automat::StartObject(CZR_GameObject* object) {
     SetUpMachineBody(*body, *data, kind, frame.m_Materials[kMaterialUnDestroy]);
   } else {
     block.flags |= OBJF_BODY_MATRIX | OBJF_BRICK;
-    data->hitPoints = HitPointsFromTextureName(NameOf(frame, block.textureId));
+    data->hitPoints = HitPointsFromTextureName(NameOf(frame, OwnTextureId(*object)));
   }
   if (kind.container) {
     body->m_pIntegrator = &CPhysBody::IntegrateLinearFall;
