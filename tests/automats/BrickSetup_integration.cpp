@@ -20,11 +20,16 @@
 #include "Kernel/ZR_MeshRecord.h"
 #include "Kernel/ZR_MeshServer.h"
 #include "Kernel/ZR_MotionGroup.h"
+#include "Kernel/ZR_ParticleSystem.h"
+#include "Kernel/ZR_ParticleSystemServer.h"
+#include "Kernel/ZR_Path.h"
 #include "Kernel/ZR_WellKnownIds.h"
 #include "automats/Automat_Shadow.h"
 #include "automats/BrickData.h"
+#include "automats/BrickEffect.h"
 #include "automats/Brick_Automat.h"
 #include "automats/GameWorld.h"
+#include "formats/ParticleWriter.h"
 #include "formats/TemplateWriter.h"
 #include "formats/TextureWriter.h"
 #include "physics/PhysBody.h"
@@ -67,6 +72,11 @@ formats::ArchiveWriter Archive() {
   writer.Group("Layers", kSceneLayerTypeKey);
   writer.Entry("Layer_Bricks", {});
   writer.Entry("Effects", {});
+  writer.Group("Sfx", 1);
+  formats::ParticleEffectFields effect;
+  effect.emitters.emplace_back();
+  writer.Entry("SFX_Spark.pts", formats::ParticleEffectBytes(effect));
+  writer.Entry("Bore_smoke.pts", formats::ParticleEffectBytes(effect));
   writer.Group("Images", kImageTypeKey);
   writer.Entry("white.tga", formats::TgaBytes(32, 8, 24, std::vector<std::uint32_t>(32 * 8, 0xFFFFFFFFu)));
   writer.Group("Textures", kTextureTypeKey);
@@ -117,9 +127,11 @@ struct Placement {
   float position[3] = {80.0f, 10.0f, 60.0f};
   float angles[3] = {0.0f, 0.0f, 0.0f};
   const char* texture = nullptr;
+  const char* effect = nullptr;
   std::uint32_t flags = 0;
   std::uint16_t motionGroup = kNoGroup;
   std::uint8_t switchedOn = 1;
+  CZR_Path* path = nullptr;  // the object's own path, as the level binds it
 };
 
 class BrickSetup : public GraphDeviceTest {
@@ -160,9 +172,11 @@ class BrickSetup : public GraphDeviceTest {
       block.angles[axis] = at.angles[axis];
     }
     block.textureId = at.texture ? Id(at.texture) : kNoResource;
+    block.effectId = at.effect ? Id(at.effect) : kNoResource;
     block.flags = at.flags;
     block.motionGroup = at.motionGroup;
     block.switchedOn = at.switchedOn;
+    object->m_pPath = at.path;
     bricks_->StartObject(object);
     return object;
   }
@@ -417,6 +431,42 @@ TEST_F(BrickSetup, MotionGroupMembersEndWithOrderWhateverTheirKind) {
   // Without a group of that index the brick is in none.
   at.motionGroup = 3;
   EXPECT_EQ(Data(Start("Ob_Brick.god", at)).motionGroup, nullptr);
+}
+
+TEST_F(BrickSetup, EffectsTakeNamesOfTheirOwnInTheEffectsLayer) {
+  CZR_ParticleSystemServer effects(&frame());
+  frame().m_pParticleSystemServer = &effects;
+  Placement at;
+  at.effect = "SFX_Spark.pts";
+  const std::uint32_t counter = GlobalBrickEffectCounter;
+  const BrickData& first = Data(Start("Ob_Brick.god", at));
+  const BrickData& second = Data(Start("Ob_Brick.god", at));
+  CZR_GameObject* bore = Start("Ob_Machine_BORE.god");
+  frame().m_pParticleSystemServer = nullptr;
+  ASSERT_NE(first.effect, nullptr);
+  EXPECT_EQ(first.effectName, "SFX_Spark.pts" + std::to_string(counter));
+  EXPECT_EQ(second.effectName, "SFX_Spark.pts" + std::to_string(counter + 1));
+  EXPECT_EQ(first.effect->m_sceneLayerId, Id("Effects"));
+  EXPECT_EQ(Data(bore).effectName, "Bore_smoke.pts" + std::to_string(counter + 2));
+  const float* offset = bore->Block()->travelOffset;
+  EXPECT_EQ(offset[0], 0.0f);
+  EXPECT_EQ(offset[1], 5.0f);
+  EXPECT_EQ(offset[2], -5.0f);
+  EXPECT_EQ(GlobalBrickEffectCounter, counter + 3);
+  effects.Clear();
+}
+
+TEST_F(BrickSetup, AnOwnPathMovesEvenAnUndestroyableBlockFromOutside) {
+  CZR_Path path;
+  Placement at;
+  at.path = &path;
+  const BrickData& data = Data(Start("Ob_block_immune.god", at));
+  EXPECT_TRUE(data.undestroyable);
+  EXPECT_EQ(data.body->m_pMaterial, WorldMaterial(kMaterialOrder));
+  EXPECT_EQ(data.body->m_static, 0);
+  EXPECT_EQ(data.body->m_asleep, 0);
+  EXPECT_EQ(data.body->m_pIntegrator, &CPhysBody::IntegrateNone);
+  EXPECT_EQ(data.body->m_flags & (PHYS_GRAVITY | PHYS_CAN_SLEEP), 0u);
 }
 
 class ShadowPlane : public BrickSetup {};
