@@ -11,20 +11,8 @@
 
 class CZR_GameObject;
 class CZR_Sprite;
-class ID3DXRenderToSurface;
-class IDirect3DSurface8;
-class IDirect3DTexture8;
+struct DynamicTexture;
 struct MeshRecord;
-
-// A render target that the main frame fills in after each creation or reset of the device
-// and releases itself.
-struct RenderTargetRecord {
-  std::uint32_t width = 128;
-  std::uint32_t height = 128;
-  IDirect3DTexture8* texture = nullptr;
-  IDirect3DSurface8* surface = nullptr;
-  ID3DXRenderToSurface* renderToSurface = nullptr;
-};
 
 // The shadow plane's block: the target the bricks' shadows are drawn into, the blob object
 // that draws each shadow, the plane itself and the plane's own quad.
@@ -36,7 +24,10 @@ struct ShadowPlaneData : AutomatData {
   ShadowPlaneData& operator=(const ShadowPlaneData&) = delete;
 
   float startWord = 0.0f;
-  RenderTargetRecord target;
+  // The 128 x 128 render target in the frame's dynamic textures, which the frame fills in
+  // after each creation or reset of the device and removes at a level switch; none when
+  // the frame keeps no such list.
+  DynamicTexture* target = nullptr;
   CZR_GameObject* blob = nullptr;   // not owned
   CZR_GameObject* plane = nullptr;  // not owned
   MeshRecord* quad = nullptr;       // owned, with its buffers

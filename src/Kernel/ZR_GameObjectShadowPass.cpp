@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Kernel/ZR_AutomatDataLayouts.h"
+#include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_DrawStates.h"
 #include "Kernel/ZR_FiniteAutomat.h"
 #include "Kernel/ZR_GameMainFrame.h"
@@ -114,12 +115,12 @@ void CZR_GameObject::RenderShadowPass() {
   IDirect3DDevice8* device = Device();
   auto* data = dynamic_cast<ShadowPlaneData*>(m_pAutomatData);
   if (!device || !data || !m_pFrame->V_Check_Shadow) return;
-  RenderTargetRecord& target = data->target;
-  if (!target.renderToSurface) {
+  if (!data->target || !data->target->renderToSurface) {
     m_pFrame->V_Check_Shadow = 0;
     if (GlobalLog) GlobalLog->Write("CheckShadow=false;\n");
     return;
   }
+  DynamicTexture& target = *data->target;
 
   if (++GlobalShadowPassCounter >= 2) {
     GlobalShadowPassCounter = 0;

@@ -36,7 +36,9 @@ struct TemplateHeader : ParamBlock {
   ResourceID materialId;  // type key 21
   std::int32_t reserved1;
   ResourceID extraMeshId;  // type key 19, loaded plain
-  std::int32_t reserved2;
+  // The physics body the behaviours give the objects: 1 sphere, 2 or 4 box, 8 or 16 the
+  // extra mesh; the kernel does not read it.
+  std::int32_t bodyShape;
   float scale[3];
   float pivot[3];
   float footprintCentre[3];  // centre of the object's box relative to its position

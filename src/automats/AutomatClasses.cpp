@@ -4,6 +4,8 @@
 #include "automats/Word_Automat.h"
 #include "automats/Automat_Board.h"
 #include "automats/Automat_Ball.h"
+#include "automats/Automat_Shadow.h"
+#include "automats/Brick_Automat.h"
 
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
@@ -12,7 +14,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Simple_Automat", nullptr},
     {"Automat_Ball", &CreateAutomat<Automat_Ball>},
     {"Automat_Board", &CreateAutomat<Automat_Board>},
-    {"Brick_Automat", nullptr},
+    {"Brick_Automat", &CreateAutomat<Brick_Automat>},
     {"Simple_3D_Automat", nullptr},
     {"Automat_Border", nullptr},
     {"Letters_Automat", &CreateAutomat<Letters_Automat>},
@@ -37,7 +39,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Automat_ufo", nullptr},
     {"Automat_weapon", nullptr},
     {"Automat_Fade", nullptr},
-    {"Automat_Shadow", nullptr},
+    {"Automat_Shadow", &CreateAutomat<Automat_Shadow>},
     {"Cursor_Automat", nullptr},
     {"DustAutomat", nullptr},
     {"Planet_Automat", nullptr},

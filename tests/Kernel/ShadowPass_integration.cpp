@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Kernel/ZR_AutomatDataLayouts.h"
+#include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_GameObject.h"
 #include "RenderFixture.h"
 #include "automats/ZR_BodyOwners.h"
@@ -42,17 +43,19 @@ class ShadowPass : public RenderTest {
   void TearDown() override {
     device_->EndScene();
     planes_.clear();
-    for (RenderTargetRecord& target : targets_) {
-      target.renderToSurface->Release();
-      target.surface->Release();
-      target.texture->Release();
+    for (const auto& target : targets_) {
+      target->renderToSurface->Release();
+      target->surface->Release();
+      target->texture->Release();
     }
     RenderTest::TearDown();
   }
 
   // A shadow plane over the whole back buffer with a target of its own, cleared to the colour.
   CZR_GameObject* Plane(D3DCOLOR targetColour = 0) {
-    RenderTargetRecord target;
+    targets_.push_back(std::make_unique<DynamicTexture>());
+    DynamicTexture& target = *targets_.back();
+    target.width = target.height = 128;
     EXPECT_EQ(device_->CreateTexture(128, 128, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
                                      &target.texture),
               D3D_OK);
@@ -60,7 +63,6 @@ class ShadowPass : public RenderTest {
     EXPECT_EQ(D3DXCreateRenderToSurface(device_, 128, 128, D3DFMT_A8R8G8B8, FALSE, D3DFMT_UNKNOWN,
                                         &target.renderToSurface),
               D3D_OK);
-    targets_.push_back(target);
     Fill(target, targetColour);
 
     planes_.push_back(std::make_unique<CZR_GameObject>(nullptr, nullptr, &shadowFrame_));
@@ -74,7 +76,7 @@ class ShadowPass : public RenderTest {
     auto* data = new ShadowPlaneData();
     plane->m_pAutomatData = data;
     data->startWord = 3000.0f;
-    data->target = target;
+    data->target = &target;
     data->plane = plane;
     data->blob = Create("Ob_ShadowBrick.god");
     data->quad = new MeshRecord(quad);
@@ -82,7 +84,7 @@ class ShadowPass : public RenderTest {
     data->quad->indexBuffer->AddRef();
     return plane;
   }
-  void Fill(const RenderTargetRecord& target, D3DCOLOR colour) {
+  void Fill(const DynamicTexture& target, D3DCOLOR colour) {
     device_->EndScene();
     target.renderToSurface->BeginScene(target.surface, nullptr);
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 0, 0);
@@ -92,7 +94,7 @@ class ShadowPass : public RenderTest {
   static ShadowPlaneData& Data(CZR_GameObject* plane) { return *static_cast<ShadowPlaneData*>(plane->m_pAutomatData); }
   // The target's colour at (x, y), alpha included.
   static std::uint32_t TargetPixel(CZR_GameObject* plane, int x, int y) {
-    return Pixels(Data(plane).target.surface)[static_cast<std::size_t>(y) * 128 + x];
+    return Pixels(Data(plane).target->surface)[static_cast<std::size_t>(y) * 128 + x];
   }
 
   // A shadow caster of the automat's template with a 10 x 4 x 20 box at (x, 0, z), turned
@@ -118,7 +120,7 @@ class ShadowPass : public RenderTest {
   ShadowFrame shadowFrame_;
   CPhysWorld world_{physics_test::GameWorldDesc()};
   CPtrArray<CZR_GameObject> extra_{1, 1};
-  std::vector<RenderTargetRecord> targets_;
+  std::vector<std::unique_ptr<DynamicTexture>> targets_;
   std::vector<std::unique_ptr<CZR_GameObject>> planes_;
 };
 
@@ -138,12 +140,12 @@ CMatrix4 BlobAt(float x, float y, float scaleX, float scaleY) {
 
 TEST_F(ShadowPass, WithoutARenderToSurfaceObjectShadowsSwitchOffWithOneLogLine) {
   CZR_GameObject* plane = Plane();
-  ID3DXRenderToSurface* kept = Data(plane).target.renderToSurface;
-  Data(plane).target.renderToSurface = nullptr;
+  ID3DXRenderToSurface* kept = Data(plane).target->renderToSurface;
+  Data(plane).target->renderToSurface = nullptr;
   const CallLog log = Record(shadowFrame_, [&] {
     for (int call = 0; call < 3; ++call) plane->CallRender();
   });
-  Data(plane).target.renderToSurface = kept;
+  Data(plane).target->renderToSurface = kept;
   EXPECT_EQ(shadowFrame_.V_Check_Shadow, 0);
   EXPECT_TRUE(log.calls.empty());
   const std::string text = LogText();
@@ -271,11 +273,11 @@ TEST_F(ShadowPass, TheTargetShowsTheBlobsAndTheActiveExtraShadowObjects) {
 
 TEST_F(ShadowPass, ATargetThatCannotBeDrawnIntoLeavesTheSceneGoing) {
   CZR_GameObject* plane = Plane(0xFFFF0000u);
-  IDirect3DSurface8* surface = Data(plane).target.surface;
-  Data(plane).target.surface = nullptr;
+  IDirect3DSurface8* surface = Data(plane).target->surface;
+  Data(plane).target->surface = nullptr;
   plane->CallRender();
   plane->CallRender();
-  Data(plane).target.surface = surface;
+  Data(plane).target->surface = surface;
   EXPECT_EQ(TargetPixel(plane, 64, 64), 0xFFFF0000u);
   EXPECT_EQ(device_->EndScene(), D3D_OK);  // the pass began the device's scene again
   EXPECT_EQ(device_->BeginScene(), D3D_OK);

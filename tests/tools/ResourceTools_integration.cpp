@@ -466,6 +466,7 @@ TEST_F(PackedTemplates, TemplateLinesBecomeTheTemplateTheKernelLoads) {
        "template Ob_Ball.god Automat_Ball Layer_Game M_Ball.mat - 2 0x40 1 2 3 0 0.5 0 0 0 -1 4 4 4\n"
        "state 5 - - 4 10 0x1\n"
        "state 0 - - 1 0 0\n"
+       "body 16\n"
        "mount - 0 1 0 0 0 0\n"
        "child Ob_Spark.god 1 2 3 0.5 0.25 0\n"
        "spawn A Ob_Spark.god 0 1 0 0 0 0.5 500 3 position-spread 2 attach\n"
@@ -484,6 +485,7 @@ TEST_F(PackedTemplates, TemplateLinesBecomeTheTemplateTheKernelLoads) {
     EXPECT_EQ(header.layerId, names.IdByName("Layer_Game"));
     EXPECT_EQ(header.materialId, names.IdByName("M_Ball.mat"));
     EXPECT_EQ(header.extraMeshId, kNoResource);
+    EXPECT_EQ(header.bodyShape, 16);
     EXPECT_EQ(header.renderKind, 2);
     EXPECT_EQ(header.flags, 0x40u);
     EXPECT_EQ(header.scale[2], 3.0f);
