@@ -2,10 +2,8 @@
 
 void OnBallHitsBrick(PhysContact*) {}
 void OnBallHitsEnemy(PhysContact*) {}
-void OnOrderHitsBrick(PhysContact*) {}
 void OnBulletHit(PhysContact*) {}
 void OnExplosionContact(PhysContact*) {}
 void OnBoardHitsBrick(PhysContact*) {}
 void OnLightingContact(PhysContact*) {}
 void OnMeteorHit(PhysContact*) {}
-void OnStoneImpact(PhysContact*) {}
