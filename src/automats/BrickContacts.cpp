@@ -14,7 +14,6 @@
 #include "automats/BrickHit.h"
 #include "automats/BrickSounds.h"
 #include "automats/ContactCallbacks.h"
-#include "automats/DebrisSpawners.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysContact.h"
 #include "platform/crt/crt.h"
@@ -105,13 +104,6 @@ void PushOutOfPlay(CZR_GameObject* object) {
   if (BrickData* data = BrickDataOf(object)) data->outOfPlay = true;
 }
 
-void SplintersFrom(CZR_GameObject* source) {
-  for (ResourceID splinter : {WellKnownIds.Ob_SplintBr_1, WellKnownIds.Ob_SplintBr_2, WellKnownIds.Ob_SplintBr_3,
-                              WellKnownIds.Ob_SplintBr_4, WellKnownIds.Ob_SplintBr_5}) {
-    SpawnSplinters(crt::rand() % 2, source, source->m_pAutomat, splinter);
-  }
-}
-
 // Puffs that could not be made are not counted: nothing would ever count them down again.
 void PuffDust(CZR_GameMainFrame* frame, const CVector4& point, int puffs) {
   CZR_GameObjectServer* server = frame ? frame->m_pGameObjectServer : nullptr;
@@ -156,13 +148,13 @@ void OnStoneImpact(PhysContact* contact) {
   CZR_GameObject* b = OwnerOf(OwnBody(contact->pMember1, contact->pBody1));
   if (!a || !b) return;
   CZR_GameMainFrame* frame = a->m_pFrame;
-  SplintersFrom(a);
+  SpawnBrickSplinters(a, a->m_pAutomat, 0);
   if (DustPuffCount < kMaxDustPuffs) {
     const int puffs = crt::rand() % 4 + 1;
     PuffDust(frame, contact->point, puffs);
     if (!(Flags(a) & OBJF_PLANT)) {
       if (contact->normalSpeed < kCrashSpeed) {
-        SplintersFrom(a);
+        SpawnBrickSplinters(a, a->m_pAutomat, 0);
         PuffDust(frame, contact->point, puffs);
         PlayBrickSound(frame, BrickSound::kStoneCrash, a);
       } else {

@@ -12,7 +12,7 @@
 #include "automats/BrickOwnTexture.h"
 #include "automats/BrickSounds.h"
 #include "automats/DebrisSpawners.h"
-#include "automats/PrizeDrop.h"
+#include "automats/PrizeDropSeam.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysRotation.h"
 #include "platform/crt/crt.h"
@@ -23,7 +23,6 @@ constexpr float kHitDelayMs = 100.0f;
 constexpr float kShakeMs = 500.0f;
 constexpr float kBombShake = 1.0f;
 constexpr float kExplosiveShake = 0.5f;
-constexpr int kSplinterTemplates = 5;
 constexpr std::uint16_t kManyBubbles = 30;
 
 bool IsTemplate(const CZR_GameObject* object, ResourceID known) {
@@ -112,7 +111,7 @@ class HitPass {
     const CVector4 at = *body->m_pPosition;
     SoundAndScoreOfDestruction(at);
     LeaveDebris();
-    DropPrize(m_brick, m_data, m_automat);
+    DropPrize(m_brick, m_automat);
     KeepPoseWithoutBody();
     ShowShadow();
     LeavePlay(m_brick, m_data);
@@ -155,20 +154,12 @@ class HitPass {
   }
 
   void Damage() {
-    SpawnSplinterSet([] { return crt::rand() % 2; });
+    SpawnBrickSplinters(m_brick, m_automat, 0);
     const std::int32_t look = OwnTextureFrameCount(m_brick) - m_data.hitPoints;
     m_brick->m_frameIndex = look > 0 ? look : 0;
     Play(BrickSound::kBrickHit);
     AddScore(kScoreDamage);
     m_data.pendingHits = 0;
-  }
-
-  template <typename Factor>
-  void SpawnSplinterSet(Factor factor) {
-    const ResourceID templates[kSplinterTemplates] = {WellKnownIds.Ob_SplintBr_1, WellKnownIds.Ob_SplintBr_2,
-                                                      WellKnownIds.Ob_SplintBr_3, WellKnownIds.Ob_SplintBr_4,
-                                                      WellKnownIds.Ob_SplintBr_5};
-    for (ResourceID splinter : templates) SpawnSplinters(factor(), m_brick, m_automat, splinter);
   }
 
   // An object of the template at the point, started; null when none can be made.
@@ -218,7 +209,7 @@ class HitPass {
       const int factor = bubbles > kManyBubbles ? crt::rand() % 3 + 1 : crt::rand() % 3 + 5;
       SpawnBubbles(factor, m_brick, m_automat);
     } else {
-      SpawnSplinterSet([] { return crt::rand() % 2 + 2; });
+      SpawnBrickSplinters(m_brick, m_automat, 2);
     }
   }
 
@@ -246,6 +237,13 @@ class HitPass {
 };
 
 }  // namespace
+
+void SpawnBrickSplinters(CZR_GameObject* source, CFiniteAutomat* automat, int extra) {
+  for (ResourceID splinter : {WellKnownIds.Ob_SplintBr_1, WellKnownIds.Ob_SplintBr_2, WellKnownIds.Ob_SplintBr_3,
+                              WellKnownIds.Ob_SplintBr_4, WellKnownIds.Ob_SplintBr_5}) {
+    SpawnSplinters(crt::rand() % 2 + extra, source, automat, splinter);
+  }
+}
 
 void BrickHit(CFiniteAutomat* automat, CZR_GameObject* brick, float ms) {
   BrickData* data = BrickDataOf(brick);

@@ -27,6 +27,10 @@ inline constexpr std::int32_t BrickScoreTable[7] = {1, 1, 1, 5, 10, 1, 5};
 // Nothing for an object without a brick record or while the level is won: the hits wait.
 void BrickHit(CFiniteAutomat* automat, CZR_GameObject* brick, float ms);
 
+// Splinters of each of the five brick-splinter templates in turn from the source, each
+// with the factor rand() % 2 + extra.
+void SpawnBrickSplinters(CZR_GameObject* source, CFiniteAutomat* automat, int extra);
+
 // The leave step, shared with the ball: the template's attached children retire, the brick
 // is leaving, belongs to no motion group any more and has no leave direction yet.
 void LeavePlay(CZR_GameObject* brick, BrickData& data);

@@ -11,7 +11,7 @@
 #include "Kernel/ZR_Truncate.h"
 #include "automats/BrickData.h"
 #include "automats/BrickHit.h"
-#include "automats/BrickMachinery.h"
+#include "automats/BrickMachinerySteps.h"
 #include "automats/BrickOwnTexture.h"
 #include "automats/Brick_Automat.h"
 #include "physics/PhysBody.h"

@@ -4,6 +4,5 @@
 
 class CFiniteAutomat;
 class CZR_GameObject;
-struct BrickData;
 
-void DropPrize(CZR_GameObject* brick, BrickData& data, CFiniteAutomat* automat);
+void DropPrize(CZR_GameObject* brick, CFiniteAutomat* automat);
