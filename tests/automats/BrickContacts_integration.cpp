@@ -104,6 +104,17 @@ TEST_F(BrickContacts, AGateThatIsOnSwallowsTheBrickTowardsItsCentre) {
   EXPECT_LT(brick->m_scale[0], 1.0f);
 }
 
+TEST_F(BrickContacts, TheGameWorldRunsTheOrderCallbackWhenAGroupMemberTouchesABrick) {
+  CZR_GameObject* member = Brick("Ob_Brick.god", {40.0f, 1.0f, 40.0f, 1.0f}, kMaterialOrder);
+  CZR_GameObject* brick = Brick("Ob_Brick.god", {43.5f, 1.0f, 40.0f, 1.0f});
+  CZR_MotionGroup group{};
+  group.m_block.motionKind = 1;
+  Data(member).motionGroup = &group;
+  for (int i = 0; i < 3; ++i) world_->Step(0.016f);
+  EXPECT_EQ(Data(brick).pendingHits, 1);
+  EXPECT_EQ(Data(member).pendingHits, 0);
+}
+
 TEST_F(BrickContacts, AContactWithABodyThatHasNoOwnerDoesNothing) {
   CZR_GameObject* a = Brick("Ob_Brick.god", {20.0f, 5.0f, 20.0f, 1.0f}, kMaterialOrder);
   CZR_GameObject* b = Brick("Ob_Brick.god", {24.0f, 5.0f, 20.0f, 1.0f});
