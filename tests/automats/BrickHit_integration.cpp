@@ -212,6 +212,11 @@ TEST_F(BrickHits, ADestroyedBrickSoundsScoresAndLeavesByItsKind) {
     }
     const std::size_t explosions = c.explosive || c.water ? 1 : 0;
     ASSERT_EQ(recorder_->started.size(), explosions);
+    // An explosive brick that is not a bomb shakes the camera by half.
+    EXPECT_EQ(frame().m_bShake != 0, c.explosive);
+    if (c.explosive) {
+      EXPECT_EQ(frame().m_fShakeAmplitude, 0.5f);
+    }
     if (explosions) {
       EXPECT_EQ(recorder_->positions[0].x, 40.0f);
       EXPECT_EQ(recorder_->positions[0].z, 30.0f);
