@@ -2,6 +2,7 @@
 // machines, barrier pieces), and the one way strikers reach it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -36,8 +37,11 @@ inline constexpr int kMaxGateExits = 20;
 
 struct BrickData : BlobShadowData {
   // animationSpeed, animationTime, classWord (a switch's on-time, ms) and templateHeader
-  // come from AutomatData; body, blob and the shadow words from BlobShadowData.
-  float SwitchOnTime() const { return static_cast<float>(classWord); }
+  // come from AutomatData; body, blob and the shadow words from BlobShadowData. The on-time
+  // is kept as the float's bits, so that frame times of a fraction of a millisecond add up;
+  // a cleared word reads 0.
+  float SwitchOnTime() const { return std::bit_cast<float>(classWord); }
+  void SetSwitchOnTime(float ms) { classWord = std::bit_cast<std::uint32_t>(ms); }
 
   CZR_MotionGroup* motionGroup = nullptr;  // the level's group that moves the brick
   bool outOfPlay = false;                  // the next hit pass destroys it whatever its kind
