@@ -16,6 +16,7 @@
 #include "Kernel/ZR_StartUpState.h"
 #include "automats/BallData.h"
 #include "automats/BallRules.h"
+#include "automats/Automat_Board.h"
 #include "automats/BallSeams.h"
 #include "automats/BrickData.h"
 #include "physics/PhysBody.h"

@@ -12,6 +12,7 @@
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ObjectTemplate.h"
 #include "Kernel/ZR_WellKnownIds.h"
+#include "automats/Automat_Ball.h"
 #include "automats/BoardParts.h"
 #include "automats/BoardSeams.h"
 #include "automats/BrickData.h"
@@ -197,4 +198,19 @@ void Automat_Board::OnDie(CZR_GameObject* object, float ms) {
     return;
   }
   Reappear(object);
+}
+
+void BoardRecoil(CZR_GameObject* board) {
+  if (BoardData* data = BoardDataOf(board)) data->recoilPhase = 0.0f;
+}
+
+void BoardLifeLost(CZR_GameObject* board) {
+  BoardData* data = BoardDataOf(board);
+  if (!data) return;
+  data->deathClock = 0.0f;
+  data->WeaponKind = 0;
+  data->weaponCharges = nullptr;
+  if (data->weaponObject) data->weaponObject->m_state = kBoardDying;
+  data->weaponObject = nullptr;
+  data->RacketMode = kRacketNormal;
 }

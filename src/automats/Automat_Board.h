@@ -66,6 +66,13 @@ inline BoardData* BoardDataOf(CZR_GameObject* object) {
   return object ? dynamic_cast<BoardData*>(object->m_pAutomatData) : nullptr;
 }
 
+// What the ball's rules change in the paddle's record. A rebound starts the recoil again; a
+// lost life resets the death clock, drops the weapon kind and its charges, sends the
+// mounted weapon object to state 5 and forgets it, and narrows the racket back to normal.
+// Nothing for an object that is not a paddle.
+void BoardRecoil(CZR_GameObject* board);
+void BoardLifeLost(CZR_GameObject* board);
+
 // Steering state shared by every paddle of the run: the joystick's acceleration with the
 // system time of its last increase, and the arrow keys' acceleration with the time they
 // have been held.

@@ -10,6 +10,7 @@
 #include "automats/BallData.h"
 #include "automats/BallRules.h"
 #include "automats/BallSeams.h"
+#include "automats/BrickHit.h"
 #include "automats/BrickData.h"
 #include "automats/ContactCallbacks.h"
 #include "physics/PhysContact.h"

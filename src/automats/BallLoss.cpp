@@ -12,15 +12,17 @@
 #include "automats/Automat_Ball.h"
 #include "automats/BallData.h"
 #include "automats/BallRules.h"
+#include "automats/Automat_Board.h"
 #include "automats/BallSeams.h"
+#include "automats/DebrisSpawners.h"
 #include "automats/BrickData.h"
+#include "automats/Word_Automat.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysRotation.h"
 #include "platform/crt/crt.h"
 
 namespace {
 
-constexpr int kBoardDying = 5;
 constexpr int kFrameSlidingOut = 5;
 constexpr int kBoardBurstCalls = 12;
 constexpr float kBoardRestingWidth = 20.0f;
@@ -121,6 +123,12 @@ void BoardExplodes(CZR_GameObject* board) {
   flare[1] = at[1] + static_cast<float>(crt::rand() % 100 - 50) * 0.1f + 3.0f;
   flare[2] = at[2] + static_cast<float>(crt::rand() % 100 - 50) * 0.1f;
   CreateStarted(frame, NameId(frame, "Ob_ExploshionFlare.god"), flare);
+}
+
+// A timed caption breaks up once its lifetime has passed; the game-over one stays.
+void ShowCaption(CZR_GameObject* word, const char* text, bool timed) {
+  if (WordData* data = WordDataOf(word)) data->timed = timed;
+  SetWordText(word, text);
 }
 
 void ShowLivesCaption(CZR_GameMainFrame* frame) {

@@ -8,6 +8,7 @@
 #include "automats/Automat_Board.h"
 #include "automats/BoardParts.h"
 #include "automats/BoardSeams.h"
+#include "automats/BrickHit.h"
 #include "automats/BrickData.h"
 #include "automats/ContactCallbacks.h"
 #include "physics/PhysBody.h"
