@@ -61,11 +61,11 @@ void RemoveDynamicTextures(CZR_GameMainFrame& frame) {
   while (records && records->m_nCount > 0) RemoveDynamicTexture(&frame, records->m_ppItems[records->m_nCount - 1]);
 }
 
-// Every game object goes with its layer. A cursor in no layer is the frame's own and is
-// deleted here, or nothing would.
+// Every game object goes with its layer. The cursor object is in none of its layer's lists
+// (the frame drives it itself), so it is deleted here, or nothing would.
 void ClearScene(CZR_GameMainFrame& frame) {
   if (frame.m_pParticleSystemServer) frame.m_pParticleSystemServer->DeleteInstances();
-  if (frame.m_pCursor && !frame.m_pCursor->m_pLayer) delete frame.m_pCursor;
+  delete frame.m_pCursor;
   frame.m_pCursor = nullptr;
   for (CZR_SceneLayer* layer : frame.m_SceneLayers) {
     if (layer) layer->Clear();
