@@ -72,7 +72,7 @@ void ClearScene(CZR_GameMainFrame& frame) {
   }
 }
 
-// What the old level leaves: its object, triggers, sounds, bodies, render targets, lists,
+// What the old level leaves: its level object, triggers, sounds, bodies, render targets, lists,
 // objects and forms.
 void ReleaseOldLevel(CZR_GameMainFrame& frame) {
   if (frame.m_pLevel) frame.DeleteLevel();
@@ -107,7 +107,7 @@ void ChooseMode(CZR_GameMainFrame& frame, ResourceID levelId) {
 
 // The level's paddle starts in the middle of its line, unturned, whatever the file says.
 void PlaceBoard(CZR_GameMainFrame& frame) {
-  BoardObject = frame.FindObjectByTemplate(WellKnownIds.Board);
+  BoardObject = WellKnownIds.Board == kNoResource ? nullptr : frame.FindObjectByTemplate(WellKnownIds.Board);
   if (!BoardObject) return;
   GameObjectBlock& block = *BoardObject->Block();
   for (int axis = 0; axis < 3; ++axis) {
