@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FrameState.h"
+#include "Kernel/SoundSession.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_EventAction.h"
 #include "Kernel/ZR_FiniteAutomat.h"
@@ -30,6 +31,7 @@
 #include "formats/ArchiveWriter.h"
 #include "formats/LayerIdListsWriter.h"
 #include "formats/LevelWriter.h"
+#include "formats/SoundTableWriter.h"
 #include "formats/TemplateWriter.h"
 #include "formats/TriggerWriter.h"
 #include "forms/ZR_FormManager.h"
@@ -41,7 +43,10 @@ namespace {
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // The archive's groups, in order: each entry's ID is (group, entry).
-enum Group : std::uint16_t { kLevels, kLayers, kData, kAutomats, kTemplates, kForms, kActions, kEvents, kTriggers };
+enum Group : std::uint16_t {
+  kLevels, kLayers, kData, kAutomats, kTemplates, kForms, kActions, kEvents, kTriggers, kSounds,
+  kGameSoundEvents = 77,
+};
 constexpr ResourceID kMenuForm = MakeResourceID(kForms, 0);
 constexpr ResourceID kSwitchAction = MakeResourceID(kActions, 0);
 constexpr ResourceID kSwitchEvent = MakeResourceID(kEvents, 0);
@@ -49,6 +54,7 @@ constexpr ResourceID kSwitchTrigger = MakeResourceID(kTriggers, 0);
 constexpr ResourceID kStartAutomat = MakeResourceID(kAutomats, 0);
 constexpr ResourceID kBoard = MakeResourceID(kTemplates, 0);
 constexpr ResourceID kBrick = MakeResourceID(kTemplates, 1);
+constexpr ResourceID kLevelStartEvent = MakeResourceID(kGameSoundEvents, 5);
 
 formats::LevelObjectFields Placed(ResourceID templateId, float x, float y, float z) {
   formats::LevelObjectFields object;
@@ -104,6 +110,8 @@ formats::ArchiveWriter SwitchArchive() {
   writer.Entry("Layer_Hud", {});
   writer.Group("Data", 1);
   writer.Entry(kLayerIdListsName, formats::LayerIdListsBytes({{}, {}}));
+  writer.Entry("SoundStates.dat",
+               formats::SoundTableTextBytes({{"Lvl_Game.lvl", "S_Ev_5", "Snd_Start.ogg", "0", "0", "-", "0", "0", "5", "1"}}));
   writer.Group("Automats", kAutomatNameTypeKey);
   writer.Entry("Automat_StartCount", {});
   writer.Group("Templates", kObjectTemplateTypeKey);
@@ -130,6 +138,11 @@ formats::ArchiveWriter SwitchArchive() {
   element.eventActionId = kSwitchEvent;
   trigger.actions = {element};
   writer.Entry("Trg_Switch.trg", formats::TriggerBytes(trigger));
+  writer.Group("Sounds", CZR_SoundServer::kTypeKey, "Snd");
+  writer.Entry("Snd_Start.ogg", ToneOgg(100));
+  writer.Filler(kGameSoundEvents - writer.groups().size());
+  writer.Group("GameEvents", 0);
+  for (int event = 0; event <= 5; ++event) writer.Entry("S_Ev_" + std::to_string(event), {});
   return writer;
 }
 
@@ -185,6 +198,7 @@ class LevelSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetFrameState();
+    ResetAudioGlobals();
     SwitchArchive().WriteArchive(folder_.path());
     log_ = std::make_unique<TestLog>(folder_);
     frame_ = std::make_unique<CaptionCountingFrame>(&application_);
@@ -206,7 +220,17 @@ class LevelSwitch : public ::testing::Test {
     UnregisterClassA("Switch test");
     log_.reset();
     GlobalServersCreated = 0;
+    ResetAudioGlobals();
     ResetFrameState();
+  }
+
+  // Whether a channel of the sound manager holds the event's sound.
+  bool Playing(ResourceID eventKey) const {
+    for (int i = 0; i < kSoundChannels; ++i) {
+      const SoundChannel& channel = frame_->m_pSoundManager->Channel(i);
+      if (!channel.stopped && channel.eventKey == eventKey) return true;
+    }
+    return false;
   }
 
   ResourceID Id(const char* name) const { return frame_->m_pNameServer->IdByName(name); }
@@ -383,6 +407,13 @@ TEST_F(LevelSwitch, AMenuLevelKeepsItsOwnCameraAndGetsNoCaptionsFadeShadowPlaneO
   EXPECT_TRUE(Objects(Id("Ob_ShadowBrickPlane.god")).empty());
   EXPECT_EQ(Objects(kBrick).size(), 1u) << "its objects load";
   EXPECT_EQ(BoardObject, nullptr);
+}
+
+TEST_F(LevelSwitch, ALevelStartsWithItsOwnStartSound) {
+  frame_->SwitchLevel(Id("Lvl_Game.lvl"));
+  EXPECT_TRUE(Playing(kLevelStartEvent));
+  frame_->SwitchLevel(Id("Lvl_Screen.lvl"));
+  EXPECT_FALSE(Playing(kLevelStartEvent)) << "the switch stopped it, and this level has none";
 }
 
 TEST_F(LevelSwitch, SwitchingToTheCurrentLevelBuildsItAgainFromItsFile) {
