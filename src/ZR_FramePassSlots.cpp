@@ -1,6 +1,6 @@
-// The steps over parts of the game that the program does not hold yet: the forms, the level
-// triggers, the music, the level's motion groups and the players' profiles. Each does
-// nothing while its part is missing: no form opens, no trigger runs and no profile is
+// The steps over parts of the game that the program does not hold yet: the forms, the
+// music, the level's motion groups and the players' profiles. Each does nothing while its
+// part is missing: no form opens and no profile is
 // written.
 #include "ZR_FramePass.h"
 
@@ -15,8 +15,6 @@ void StartTopFormFade(CZR_GameMainFrame&) {}
 void UpdateTopForm(CZR_GameMainFrame&, float) {}
 
 void RenderForms(CZR_GameMainFrame&) {}
-
-void UpdateTriggers(CZR_GameMainFrame&, float) {}
 
 void StopMusic(CZR_GameMainFrame&) {}
 
