@@ -1,5 +1,8 @@
 #include "automats/AutomatClasses.h"
 
+#include "automats/Automat_PrizeIcon.h"
+#include "automats/Prize_Automat.h"
+
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
 // once its class exists; a name without one leaves its objects without an automat.
@@ -12,7 +15,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Automat_Border", nullptr},
     {"Letters_Automat", nullptr},
     {"Container_Automat", nullptr},
-    {"Prize_Automat", nullptr},
+    {"Prize_Automat", &CreateAutomat<Prize_Automat>},
     {"Splint_Automat", nullptr},
     {"Spaun_Automat", nullptr},
     {"Wheel_Automat", nullptr},
@@ -24,7 +27,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Linthing_FlareAutomat", nullptr},
     {"Word_Automat", nullptr},
     {"Automat_FramePrieze", nullptr},
-    {"Automat_PrizeIcon", nullptr},
+    {"Automat_PrizeIcon", &CreateAutomat<Automat_PrizeIcon>},
     {"Automat_Billboard", nullptr},
     {"Automat_Face_Ufo", nullptr},
     {"Automat_LightingBig", nullptr},
