@@ -29,3 +29,8 @@ struct PrizeData : AutomatData {
 inline PrizeData* PrizeDataOf(CZR_GameObject* object) {
   return object ? dynamic_cast<PrizeData*>(object->m_pAutomatData) : nullptr;
 }
+
+// The prize's shadow, its first child, lying on the ground under it; null without one.
+inline CZR_GameObject* PrizeShadow(CZR_GameObject* prize) {
+  return prize->m_children.empty() ? nullptr : prize->m_children.front().child;
+}

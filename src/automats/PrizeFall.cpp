@@ -26,10 +26,6 @@ constexpr float kRebound = -0.8f;
 constexpr float kMissedBeyondZ = 180.0f;
 constexpr float kMissedBelowY = -20.0f;
 
-CZR_GameObject* Shadow(CZR_GameObject* prize) {
-  return prize->m_children.empty() ? nullptr : prize->m_children.front().child;
-}
-
 float HalfHeight(const PrizeData& data) {
   return data.templateHeader ? data.templateHeader->boxSize[1] * 0.5f : 0.0f;
 }
@@ -50,7 +46,7 @@ void Orient(CZR_GameObject* prize, PrizeData& data, float ms) {
 
 // True when the prize has shrunk away this frame.
 bool Shrink(CZR_GameObject* prize, PrizeData& data, float ms) {
-  CZR_GameObject* shadow = Shadow(prize);
+  CZR_GameObject* shadow = PrizeShadow(prize);
   if (shadow && shadow->m_pMaterial) shadow->m_pMaterial->material.Diffuse.a = kShadowFade * ms;
   prize->m_scaleX -= kShrinkRate * ms;
   if (prize->m_scaleX > 0.0f) return false;
@@ -81,7 +77,7 @@ void Hop(PrizeData& data, float* position) {
 }
 
 void LayShadow(CZR_GameObject* prize, const float* position) {
-  CZR_GameObject* shadow = Shadow(prize);
+  CZR_GameObject* shadow = PrizeShadow(prize);
   if (!shadow) return;
   shadow->UpdateWorldMatrix(shadow->m_world, false);
   shadow->m_world.Row(3).Set(position[0], 0.0f, position[2], 1.0f);

@@ -79,10 +79,6 @@ void SetKindLook(CZR_GameObject* object, PrizeData& data) {
   }
 }
 
-CZR_GameObject* Shadow(CZR_GameObject* prize) {
-  return prize->m_children.empty() ? nullptr : prize->m_children.front().child;
-}
-
 // Towards the landing point in the lane; a prize from high up starts level and falls
 // under a gravity that brings it down in time, a lower one is thrown up first.
 void AimFlight(PrizeData& data, const float position[3]) {
@@ -130,7 +126,7 @@ void Prize_Automat::StartObject(CZR_GameObject* object) {
   AimFlight(*data, position);
 
   object->UpdateWorldMatrix(object->m_world, false);
-  if (CZR_GameObject* shadow = Shadow(object)) {
+  if (CZR_GameObject* shadow = PrizeShadow(object)) {
     shadow->UpdateWorldMatrix(shadow->m_world, false);
     shadow->Block()->flags |= OBJF_MATRIX_SET;
   }
