@@ -7,6 +7,7 @@
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_SoundManager.h"
 #include "ZR_FramePass.h"
+#include "automats/PrizeData.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysMaterial.h"
 #include "physics/PhysWorld.h"
@@ -89,6 +90,7 @@ bool HelperPrizeFalling(const CZR_GameMainFrame& frame) {
 void SendFriendlyUfo(CZR_GameMainFrame& frame) {
   CZR_GameObject* prize = CreateNamedObject(frame, "Ob_Prieze_Ufo.god");
   if (!prize) return;
+  if (PrizeData* data = PrizeDataOf(prize)) data->sentByGame = true;
   for (int axis = 0; axis < 3; ++axis) prize->Block()->position[axis] = kUfoPosition[axis];
   if (prize->m_pAutomat) prize->m_pAutomat->StartObject(prize);
 }

@@ -6,6 +6,7 @@
 #include "Kernel/ZR_AutomatData.h"
 #include "Kernel/ZR_BinaryServer.h"
 #include "Kernel/ZR_FiniteAutomat.h"
+#include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_MeshRecord.h"
 #include "Kernel/ZR_ObjectTemplate.h"
@@ -112,6 +113,8 @@ void CZR_GameObject::CallRender() {
 CZR_GameObject* CZR_GameObject::ParentObject() const { return dynamic_cast<CZR_GameObject*>(m_pParent); }
 
 void CZR_GameObject::DeactivateTree() {
+  // A retired word may be reused for any other caption: the prize rules must not reach it.
+  if (PrizeCaption == this) PrizeCaption = nullptr;
   m_visible = false;
   m_active = false;
   m_inUse = false;

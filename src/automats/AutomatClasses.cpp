@@ -6,6 +6,8 @@
 #include "automats/Automat_Ball.h"
 #include "automats/Automat_Shadow.h"
 #include "automats/Brick_Automat.h"
+#include "automats/Automat_PrizeIcon.h"
+#include "automats/Prize_Automat.h"
 
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
@@ -19,7 +21,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Automat_Border", nullptr},
     {"Letters_Automat", &CreateAutomat<Letters_Automat>},
     {"Container_Automat", nullptr},
-    {"Prize_Automat", nullptr},
+    {"Prize_Automat", &CreateAutomat<Prize_Automat>},
     {"Splint_Automat", nullptr},
     {"Spaun_Automat", nullptr},
     {"Wheel_Automat", nullptr},
@@ -31,7 +33,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Linthing_FlareAutomat", nullptr},
     {"Word_Automat", &CreateAutomat<Word_Automat>},
     {"Automat_FramePrieze", nullptr},
-    {"Automat_PrizeIcon", nullptr},
+    {"Automat_PrizeIcon", &CreateAutomat<Automat_PrizeIcon>},
     {"Automat_Billboard", nullptr},
     {"Automat_Face_Ufo", nullptr},
     {"Automat_LightingBig", nullptr},
