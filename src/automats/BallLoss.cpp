@@ -15,6 +15,7 @@
 #include "automats/Automat_Board.h"
 #include "automats/BallSeams.h"
 #include "automats/DebrisSpawners.h"
+#include "automats/PrizeData.h"
 #include "automats/BrickData.h"
 #include "automats/Word_Automat.h"
 #include "physics/PhysBody.h"

@@ -12,7 +12,7 @@
 #include "automats/BrickOwnTexture.h"
 #include "automats/BrickSounds.h"
 #include "automats/DebrisSpawners.h"
-#include "automats/PrizeDropSeam.h"
+#include "automats/PrizeDrop.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysRotation.h"
 #include "platform/crt/crt.h"

@@ -14,6 +14,7 @@
 #include "Kernel/ZR_WellKnownIds.h"
 #include "automats/PrizeData.h"
 #include "automats/PrizeKinds.h"
+#include "automats/PrizeCaptionWord.h"
 #include "automats/PrizeSeams.h"
 #include "automats/Prize_Automat.h"
 

@@ -25,6 +25,9 @@ struct PrizeData : AutomatData {
   std::uint16_t lane = 0;   // 0 to 7
 };
 
+// A falling prize that can no longer be caught (a life was lost); nothing for other objects.
+void MarkPrizeMissed(CZR_GameObject* prize);
+
 // The prize record of an object driven by Prize_Automat, else null.
 inline PrizeData* PrizeDataOf(CZR_GameObject* object) {
   return object ? dynamic_cast<PrizeData*>(object->m_pAutomatData) : nullptr;

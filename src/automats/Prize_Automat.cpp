@@ -162,3 +162,7 @@ void LogPrizeLine(const char* tag, const CZR_GameMainFrame& frame, ResourceID te
   const char* name = frame.m_pNameServer ? frame.m_pNameServer->NameOf(templateId) : nullptr;
   GlobalLog->Write(FormatString("%s: '%s'\n", tag, name ? name : ""));
 }
+
+void MarkPrizeMissed(CZR_GameObject* prize) {
+  if (PrizeData* data = PrizeDataOf(prize)) data->missed = true;
+}
