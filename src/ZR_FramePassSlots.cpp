@@ -1,7 +1,6 @@
 // The steps over parts of the game that the program does not hold yet: the forms, the
-// music, the level's motion groups and the players' profiles. Each does nothing while its
-// part is missing: no form opens and no profile is
-// written.
+// music and the players' profiles. Each does nothing while its part is missing: no form
+// opens and no profile is written.
 #include "ZR_FramePass.h"
 
 namespace FramePass {
@@ -17,8 +16,6 @@ void UpdateTopForm(CZR_GameMainFrame&, float) {}
 void RenderForms(CZR_GameMainFrame&) {}
 
 void StopMusic(CZR_GameMainFrame&) {}
-
-void UpdateLevelMotion(CZR_GameMainFrame&, float) {}
 
 void AddLevelStatisticsToProfile(CZR_GameMainFrame&) {}
 

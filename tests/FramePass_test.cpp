@@ -7,6 +7,8 @@
 #include "Kernel/ZR_DirectInput.h"
 #include "Kernel/ZR_FrameTimer.h"
 #include "Kernel/ZR_InputManager.h"
+#include "Kernel/ZR_Level.h"
+#include "Kernel/ZR_MotionGroup.h"
 #include "Kernel/ArchiveSession.h"
 #include "ZR_Application.h"
 #include "ZR_FramePass.h"
@@ -195,6 +197,24 @@ TEST(GameUpdate, TheLevelTimeRunsUntilTheWinAndKeepsThe130SecondMark) {
   frame.m_bLevelWon = 1;
   frame.UpdateGame(3.0f);
   EXPECT_EQ(frame.m_fLevelTime, 130010.0f);
+}
+
+TEST(GameUpdate, EveryMotionGroupOfTheLevelAdvancesWithTheFrameTime) {
+  PassFrame frame;
+  auto level = std::make_unique<CZR_Level>(&frame);
+  CZR_MotionGroup turning;
+  CZR_MotionGroup::Init(turning);
+  turning.m_block.motionKind = 2;  // about y, without end
+  turning.m_block.angularSpeed = 0.001f;
+  turning.m_block.swingModes[1] = 0;
+  level->MotionGroups().Add(&turning);
+  frame.m_pLevel = level.get();
+  frame.UpdateGame(10.0f);
+  frame.UpdateGame(5.0f);
+  EXPECT_FLOAT_EQ(turning.m_block.angles[1], 0.015f);
+  level->MotionGroups().m_nCount = 0;  // the group is the test's
+  frame.m_pLevel = nullptr;
+  CZR_MotionGroup::Release(turning);
 }
 
 TEST(GameUpdate, DelayedSoundsCountTheirFramesDownAndGoIdle) {
