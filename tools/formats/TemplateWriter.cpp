@@ -21,7 +21,7 @@ ByteWriter& Floats(ByteWriter& out, const float (&values)[3]) { return out.F32(v
 
 void Header(ByteWriter& out, const TemplateFields& t) {
   out.U32(108).U32(kHeaderKind);
-  out.I32(t.automatId).I32(t.layerId).I32(t.materialId).I32(-1).I32(t.extraMeshId).I32(0);
+  out.I32(t.automatId).I32(t.layerId).I32(t.materialId).I32(-1).I32(t.extraMeshId).I32(t.bodyShape);
   Floats(out, t.scale);
   Floats(out, t.pivot);
   Floats(out, t.footprintCentre);

@@ -50,6 +50,7 @@ struct TemplateFields {
   int32_t layerId = -1;
   int32_t materialId = -1;
   int32_t extraMeshId = -1;
+  int32_t bodyShape = 0;  // the physics body: 1 sphere, 2 or 4 box, 8 or 16 the extra mesh
   float scale[3] = {0, 0, 0};
   float pivot[3] = {0, 0, 0};
   float footprintCentre[3] = {0, 0, 0};
