@@ -42,6 +42,9 @@ bool NoLevelSwitch();
 void UpdateTopForm(CZR_GameMainFrame& frame, float dt);
 // 14. Every trigger's update, unless paused.
 void UpdateTriggers(CZR_GameMainFrame& frame, float dt);
+// After the trigger loop (14) and after the game update (17): the level switch that a
+// trigger or an object asked for while the triggers or a scene layer were being walked.
+void RunKeptLevelSwitch(CZR_GameMainFrame& frame);
 // 15. BeginScene and a depth clear to 1.0; the colour stays.
 void BeginScene(CZR_GameMainFrame& frame);
 // 16. Every 8000 ms the physics world's fast-frame threshold goes back up to 100000.

@@ -1,7 +1,7 @@
-// The steps over parts of the game that the program does not hold yet: the forms, the level
-// triggers, the music, the level's motion groups, the captions' letters and the players'
-// profiles. Each does nothing while its part is missing: no form opens, no trigger runs,
-// no text is shown and no profile is written.
+// The steps over parts of the game that the program does not hold yet: the forms, the
+// music, the level's motion groups, the captions' letters and the players' profiles. Each
+// does nothing while its part is missing: no form opens, no text is shown and no profile is
+// written.
 #include "ZR_FramePass.h"
 
 namespace FramePass {
@@ -15,8 +15,6 @@ void StartTopFormFade(CZR_GameMainFrame&) {}
 void UpdateTopForm(CZR_GameMainFrame&, float) {}
 
 void RenderForms(CZR_GameMainFrame&) {}
-
-void UpdateTriggers(CZR_GameMainFrame&, float) {}
 
 void StopMusic(CZR_GameMainFrame&) {}
 

@@ -38,6 +38,14 @@ class CZR_GameMainFrame_Child : public CZR_GameMainFrame {
   void RegisterVariables() override;
   // The physics world with its materials, planes and pair callbacks, into m_pWorld.
   void RegisterMaterials();
+  // The world's part of level switching (ZR_GameMainFrame_World.cpp): cleared down to its
+  // first five planes with the step counter at 10000; the level's compounds and motion
+  // groups' collision groups; the fast-frame threshold at 1000 once the switch is done.
+  void ClearWorldForLevel() override;
+  void BuildLevelBodies(CZR_Level& level) override;
+  void EndWorldSwitch() override;
+  // Every body of the world that has an owner object, for the shadow pass.
+  void ForEachBodyOwner(const BodyOwnerVisitor& visit) const override;
 
   // Reads "Save.cdf" into the block, the profiles, the player-name list (after its
   // new-player entry) and the hall of fame, and copies the current player's settings into

@@ -18,9 +18,11 @@ void CZR_GameMainFrame::FrameMove(bool active, float dt) {
   if (!NoLevelSwitch()) return;
   UpdateTopForm(*this, dt);
   UpdateTriggers(*this, dt);
+  RunKeptLevelSwitch(*this);
   BeginScene(*this);
   AdvanceFastFrameTimer(*this, dt);
   UpdateGame(dt);
+  RunKeptLevelSwitch(*this);
   UpdateForms(dt);
   PollInput(*this);
   UpdateCursor(*this, dt);

@@ -33,6 +33,7 @@
 #include "ZR_GameMainFrame_Child.h"
 #include "formats/ArchiveWriter.h"
 #include "formats/LayerIdListsWriter.h"
+#include "formats/LevelWriter.h"
 #include "formats/Payloads.h"
 #include "formats/TemplateWriter.h"
 #include "physics/PhysWorld.h"
@@ -58,7 +59,9 @@ struct ArchiveParts {
 formats::ArchiveWriter StartUpArchive(const ArchiveParts& parts = {}) {
   formats::ArchiveWriter writer;
   writer.Group("Levels", 1);
-  for (const char* level : {"Lvl_Logo.lvl", "Lvl_Egypt_01.lvl", "Lvl_MainInterface.lvl"}) writer.Entry(level, {0});
+  for (const char* level : {"Lvl_Logo.lvl", "Lvl_Egypt_01.lvl", "Lvl_MainInterface.lvl"}) {
+    writer.Entry(level, formats::LevelBytes({}));
+  }
   writer.Group("Texts", 4);
   writer.Entry("Str_CreateNewUser.msg", formats::MessageBytes({{1033, parts.newPlayerText}}));
   writer.Group("Automats", kAutomatNameTypeKey);

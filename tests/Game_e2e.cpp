@@ -18,6 +18,7 @@
 #include "fixtures/ScratchDirectory.h"
 #include "formats/ArchiveWriter.h"
 #include "formats/LayerIdListsWriter.h"
+#include "formats/LevelWriter.h"
 #include "platform/d3d8/child_process.h"
 #include "platform/d3d8/x_server.h"
 
@@ -54,11 +55,13 @@ std::vector<std::string> WithSanitizerExitCodes(std::vector<std::string> environ
 }
 
 // The least archive the program starts on: a scene layer with its empty template list and
-// the logo level.
+// the empty levels of the splash chain.
 void WriteMinimalArchive(const fs::path& folder) {
   formats::ArchiveWriter writer;
   writer.Group("Levels", 1);
-  writer.Entry("Lvl_Logo.lvl", {0});
+  for (const char* level : {"Lvl_Logo.lvl", "Lvl_Screen.lvl", "Lvl_MainInterface.lvl"}) {
+    writer.Entry(level, formats::LevelBytes({}));
+  }
   writer.Group("Layers", kSceneLayerTypeKey);
   writer.Entry("Layer_Field", {});
   writer.Group("Data", 1);

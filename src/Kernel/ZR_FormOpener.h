@@ -1,6 +1,6 @@
 // What kernel code asks of the form manager, which lives with the forms above the kernel:
-// opening a form by its resource ID, and the forms it has made. The form manager implements
-// it; the main frame hands it to the kernel as m_pFormManager.
+// opening a form by its resource ID, the forms it has made, and emptying its stack. The
+// form manager implements it; the main frame hands it to the kernel as m_pFormManager.
 #pragma once
 
 #include "Kernel/ZR_ResourceID.h"
@@ -18,4 +18,6 @@ class CZR_FormOpener {
   virtual CZR_Form* CachedForm(ResourceID id) const = 0;
   // Clears the form's shown flag: it stays open but is not drawn until shown again.
   virtual void HideForm(CZR_Form* form) = 0;
+  // Takes every open form off the stack without running its close handler: no top form.
+  virtual void ClearStack() = 0;
 };

@@ -111,6 +111,8 @@ class CZR_GameMainFrame {
   // trigger lives.
   CZR_FormOpener* m_pFormManager = nullptr;
   CZR_GameObject* FindObjectById(std::int32_t objectId) const;
+  // The first game object of the scene layers, in the same order, made from the template.
+  CZR_GameObject* FindObjectByTemplate(ResourceID templateId) const;
 
   // Particle systems: their server; while V_Check_Effect is clear the scene layers still
   // update their particle systems but draw none.
@@ -126,8 +128,19 @@ class CZR_GameMainFrame {
   HallOfFame m_HallOfFame = {};
   // The font of the statistics line, made by the start.
   ID3DXFont* m_pDebugFont = nullptr;
-  // Enters the level: writes "NL: " and its name to the run log. Returns the physics world.
+  // Enters the level (ZR_LevelSwitch.cpp): the old level's objects, bodies, triggers,
+  // sounds, forms and per-level rule state go, the new level is read and built, and its
+  // paddle is put in place; "NL: " and its name go to the run log. Runs to completion,
+  // except inside a scene layer's update or the trigger loop, where it is only kept for
+  // the frame pass (ZR_LevelSwitchDeferral.h). Returns the physics world.
   virtual CPhysWorld* SwitchLevel(ResourceID levelId);
+  // The physics world's part of a level switch and build, which the kernel cannot reach:
+  // the game frame clears its world for the new level, glues the level's compounds and
+  // gives each motion group its collision group, and lowers the world's fast-frame
+  // threshold once the switch is done. A bare frame has no world and does nothing.
+  virtual void ClearWorldForLevel() {}
+  virtual void BuildLevelBodies(CZR_Level&) {}
+  virtual void EndWorldSwitch() {}
   // Makes the in-game captions of a game level (the HUD) while the level is built; the
   // game frame makes them, a bare frame makes none.
   virtual void CreateLevelCaptions() {}

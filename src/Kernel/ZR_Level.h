@@ -40,9 +40,19 @@ class CZR_Level {
 
   // Makes the objects of the map, decal and object records in the level's grid, logging
   // "Load Map", "Load Decaly" and "Load Object": each record is laid over its new object,
-  // which takes its path, joins its motion and compound groups and starts through its
-  // template's automat. A template that makes no object skips its record.
+  // which takes its path (an object record also its texture, replacing the template's on
+  // the object and its children), joins its motion and compound groups and starts through
+  // its template's automat. A template that makes no object skips its record.
   void CreateObjects();
+
+  // Builds the scene from what ReadFile read, in this order: the camera (the intro's on an
+  // intro level), the motion groups, the objects, their compound bodies and motion groups'
+  // collision groups (the frame's BuildLevelBodies), the triggers, the forms, the level's
+  // start sound (not for level 36:1, owner key GlobalCurrentLevelId, the level's ID); on a
+  // level that is not of kind 1 the frame's captions, an "Ob_Fade.god" and the shadow plane
+  // "Ob_ShadowBrickPlane.god" at (80, 0, 80) with pitch 1.57; last the frame's dynamic
+  // textures made again, so that render targets added meanwhile get their surfaces.
+  void Load();
 
   LevelHeader& Header() { return *m_pHeader; }
   CZR_CellGrid& Grid() { return m_grid; }
@@ -70,6 +80,11 @@ class CZR_Level {
   void CheckGroupIndexes();
   enum class RecordKind { kPlaced, kObject };
   CZR_GameObject* CreateFromRecord(GameObjectBlock& record, RecordKind kind);
+  void GiveRecordTexture(CZR_GameObject& object, ResourceID textureId);
+  void LoadTriggers();
+  void OpenForms();
+  void PlayStartSound();
+  void CreateGameOverlays();
 
   std::unique_ptr<LevelHeader> m_pHeader;
   CZR_PagedArray<GameObjectBlock*> m_mapRecords;

@@ -40,3 +40,24 @@ void SetLevelCamera(CZR_GameMainFrame& frame, const LevelHeader& header) {
                   header.up[0], header.up[1], header.up[2], perspective ? header.introFov : header.viewWidth,
                   perspective, kNear, kFar);
 }
+
+void StartLevelCamera(CZR_GameMainFrame& frame, LevelHeader& header) {
+  const bool intro = HasIntroCamera(header);
+  const IntroCameraState orbit = intro ? ForceIntroCamera(header) : IntroCameraState{};
+  SetLevelCamera(frame, header);
+  FrameCamera& camera = frame.m_Camera;
+  for (int axis = 0; axis < 3; ++axis) {
+    camera.eye[axis] = header.eye[axis];
+    camera.target[axis] = header.target[axis];
+    camera.up[axis] = header.up[axis];
+  }
+  camera.fov = header.introFov;
+  if (intro) {
+    camera.distance = orbit.currentDistance;
+    camera.minDistance = orbit.finalDistance;
+    camera.yaw = orbit.phase;
+    camera.pitch = orbit.elevation;
+  }
+  frame.m_CameraEye = D3DXVECTOR3(header.eye[0], header.eye[1], header.eye[2]);
+  frame.m_CameraTarget = D3DXVECTOR3(header.target[0], header.target[1], header.target[2]);
+}

@@ -26,3 +26,7 @@ IntroCameraState ForceIntroCamera(LevelHeader& header);
 // Sets the frame's camera from the header (after ForceIntroCamera for an intro level):
 // perspective with the intro's field of view, else orthographic with the view width.
 void SetLevelCamera(CZR_GameMainFrame& frame, const LevelHeader& header);
+// The level's first step: the intro's view forced on an intro level, the camera set, and
+// the frame's camera state (m_Camera: the view, and on an intro level the orbit it flies in
+// on) and the points particles face (m_CameraEye, m_CameraTarget) taken from the header.
+void StartLevelCamera(CZR_GameMainFrame& frame, LevelHeader& header);

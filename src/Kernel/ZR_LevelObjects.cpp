@@ -5,6 +5,7 @@
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameObjectServer.h"
+#include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_Level.h"
 #include "Kernel/ZR_LevelMotion.h"
 #include "Kernel/ZR_Log.h"
@@ -51,6 +52,17 @@ CZR_GameObject* CZR_Level::CreateFromRecord(GameObjectBlock& record, RecordKind 
   return object;
 }
 
+// The record's texture replaces the template's on the object and on its children.
+void CZR_Level::GiveRecordTexture(CZR_GameObject& object, ResourceID textureId) {
+  CZR_GraphServer* graphs = m_pFrame->m_pResourceServer ? m_pFrame->m_pResourceServer->GraphServer() : nullptr;
+  if (!graphs) return;
+  TextureRecord* texture = graphs->GetTexture(textureId);
+  object.SetTextureOverride(texture);
+  for (const ChildSlot& slot : object.m_children) {
+    if (slot.present && slot.child) slot.child->SetTextureOverride(texture);
+  }
+}
+
 void CZR_Level::CreateObjects() {
   LogLine("Load Map\n");
   for (std::uint16_t i = 0; i < m_mapRecords.Count(); ++i) {
@@ -69,6 +81,7 @@ void CZR_Level::CreateObjects() {
     GameObjectBlock& record = **m_objectRecords.At(i);
     CZR_GameObject* object = CreateFromRecord(record, RecordKind::kObject);
     if (!object) continue;
+    if (record.textureId != kNoResource) GiveRecordTexture(*object, record.textureId);
     // ReadFile has checked both indexes against the group counts.
     if (record.motionGroup != kNoGroup && record.motionGroup < m_motionGroups.m_nCount) {
       CPtrArray<CZR_GameObject>& members = *m_motionGroups.m_ppItems[record.motionGroup]->m_pObjects;

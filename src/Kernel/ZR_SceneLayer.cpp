@@ -6,6 +6,7 @@
 
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameObject.h"
+#include "Kernel/ZR_LevelSwitchDeferral.h"
 #include "Kernel/ZR_MeshRecord.h"
 #include "Kernel/ZR_ObjectTemplate.h"
 #include "Kernel/ZR_ParticleSystem.h"
@@ -75,6 +76,7 @@ CZR_GameObject* CZR_SceneLayer::FindReusable(ResourceID templateId) const {
 }
 
 void CZR_SceneLayer::Update(float ms) {
+  const LevelLoopScope walking;
   m_activeCount = 0;
   UpdateList(m_opaque, ms);
   UpdateList(m_transparent, ms);

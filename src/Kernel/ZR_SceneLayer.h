@@ -29,7 +29,8 @@ class CZR_SceneLayer {
   // opaque list, then the transparent list; null when there is none.
   CZR_GameObject* FindReusable(ResourceID templateId) const;
   // Runs the update callback of every active object with the frame time, then updates the
-  // particle systems. Objects added meanwhile wait for the next frame.
+  // particle systems. Objects added meanwhile wait for the next frame. A level switch asked
+  // for meanwhile waits until the frame pass may run it (ZR_LevelSwitchDeferral.h).
   void Update(float ms);
   // Runs the render callback of every shown object: the opaque list in order, then the
   // transparent list after sorting it; then draws the particle systems while the frame's

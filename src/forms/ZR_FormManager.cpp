@@ -35,3 +35,8 @@ CZR_Form* CZR_FormManager::CachedForm(ResourceID id) const {
 void CZR_FormManager::HideForm(CZR_Form* form) {
   if (form) form->m_shown = 0;
 }
+
+void CZR_FormManager::ClearStack() {
+  m_stack.m_nCount = 0;
+  m_pTop = nullptr;
+}

@@ -25,6 +25,7 @@ class CZR_FormManager : public CZR_FormOpener {
   void OpenForm(ResourceID id) override;
   CZR_Form* CachedForm(ResourceID id) const override;
   void HideForm(CZR_Form* form) override;
+  void ClearStack() override;
 
   CZR_Form* Top() const { return m_pTop; }
   std::uint16_t OpenCount() const { return m_stack.m_nCount; }

@@ -1,18 +1,23 @@
 // A level's records made into game objects: each laid over its object with the template's
 // render mode, hidden when its flag says so, on its path from the path's origin or its own,
-// in its motion and compound groups; a template that makes nothing skips its record.
+// in its motion and compound groups, with its record's texture; a template that makes
+// nothing skips its record.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "GameObjectSession.h"
 #include "GraphDeviceTest.h"
+#include "Kernel/ZR_GraphRecords.h"
+#include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_Level.h"
+#include "Kernel/ZR_ResourceServer.h"
 #include "Kernel/ZR_Path.h"
 #include "Kernel/ZR_TemplateRecords.h"
 #include "formats/LevelWriter.h"
 #include "formats/PathWriter.h"
 #include "formats/TemplateWriter.h"
+#include "formats/TextureWriter.h"
 
 namespace {
 
@@ -22,6 +27,7 @@ constexpr ResourceID kMissing = MakeResourceID(1, 7);
 constexpr ResourceID kOwnOriginPath = MakeResourceID(2, 0);
 constexpr ResourceID kPlainPath = MakeResourceID(2, 1);
 constexpr ResourceID kLevel = MakeResourceID(3, 0);
+constexpr ResourceID kRedTexture = MakeResourceID(5, 0);
 
 formats::LevelObjectFields At(float x, float z, ResourceID path = kNoResource) {
   formats::LevelObjectFields object;
@@ -56,7 +62,9 @@ formats::ArchiveWriter Archive() {
   hidden.motionGroup = 0;
   formats::LevelObjectFields missing = At(9, 9);
   missing.templateId = kMissing;
-  level.objects = {hidden, At(5, 6, kPlainPath), At(7, 8, kOwnOriginPath), missing};
+  formats::LevelObjectFields textured = At(5, 6, kPlainPath);
+  textured.textureId = kRedTexture;
+  level.objects = {hidden, textured, At(7, 8, kOwnOriginPath), missing};
   formats::TemplateFields brick;
   brick.layerId = kLayer;
   brick.renderKind = 3;
@@ -70,6 +78,10 @@ formats::ArchiveWriter Archive() {
   writer.Entry("Pth_Plain.pth", PathBytes(false));
   writer.Group("Levels", 0);
   writer.Entry("Lvl_Test.lvl", formats::LevelBytes(level));
+  writer.Group("Images", 1);
+  writer.Entry("red.tga", formats::TgaBytes(8, 8, 24, std::vector<std::uint32_t>(64, 0xFFFF0000u)));
+  writer.Group("Textures", kTextureTypeKey);
+  writer.Entry("T_Red.tex", formats::TextureRecordBytes({.bitmapId = MakeResourceID(4, 0)}));
   return writer;
 }
 
@@ -110,6 +122,11 @@ TEST_F(LevelObjects, RecordsBecomeObjectsOnTheirPathsAndInTheirGroups) {
   EXPECT_EQ(map.m_pathAnchor[1], 20.0f);
   EXPECT_EQ(map.m_pathState.chordDistance, 4.0f);
   EXPECT_EQ(objects.m_ppItems[1]->m_pPath, nullptr);
+  EXPECT_EQ(objects.m_ppItems[2]->TextureOverride(), nullptr);
+  // The record's texture replaces the template's.
+  EXPECT_EQ(objects.m_ppItems[3]->TextureOverride(),
+            session_->frame.m_pResourceServer->GraphServer()->GetTexture(kRedTexture));
+  EXPECT_NE(objects.m_ppItems[3]->TextureOverride(), nullptr);
   CZR_GameObject& plain = *objects.m_ppItems[3];  // an object on a path without its own origin
   ASSERT_NE(plain.m_pPath, nullptr);
   EXPECT_EQ(plain.m_pathAnchor[0], 5.0f);

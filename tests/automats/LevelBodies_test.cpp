@@ -1,4 +1,5 @@
-// Motion groups' bodies: one collision group per motion group, never repeated within a run
+// Compound groups' bodies glued, settling unless their objects are moved from outside; and
+// motion groups' bodies: one collision group per motion group, never repeated within a run
 // even across levels, and moved from outside the physics.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_Level.h"
+#include "Kernel/ZR_Path.h"
 #include "automats/LevelBodies.h"
 #include "physics/GameWorldSetup.h"
 #include "physics/PhysSphere.h"
@@ -30,10 +32,12 @@ class LevelBodies : public ::testing::Test {
     return level;
   }
 
-  CZR_GameObject* ObjectWithBody() {
+  CZR_GameObject* ObjectWithBody(float x = 0.0f) {
     auto object = std::make_unique<CZR_GameObject>(nullptr, nullptr, &frame);
     auto* data = new BodyAutomatData;
     PhysBodyDesc desc;
+    desc.position.Set(x, 0.0f, 0.0f, 1.0f);
+    desc.pOwner = object.get();
     data->body = world.CreateSphere(1.0f, &desc);
     object->m_pAutomatData = data;
     objects.push_back(std::move(object));
@@ -72,6 +76,37 @@ TEST_F(LevelBodies, ObjectsWithoutABodyAreLeftOutAndEmptyGroupsStillCount) {
   AssignMotionCollisionGroups(*level);
   EXPECT_EQ(GlobalCollisionGroupCounter, before + 2);
   EXPECT_EQ(BodyOfObject(bodiless.get()), nullptr);
+}
+
+TEST_F(LevelBodies, ACompoundGroupIsGluedAndSettlesUnlessItsObjectsAreMovedFromOutside) {
+  CZR_Path path;
+  enum class Moved { kNot, kByMotionGroup, kByPath };
+  for (const Moved moved : {Moved::kNot, Moved::kByMotionGroup, Moved::kByPath}) {
+    SCOPED_TRACE(static_cast<int>(moved));
+    auto level = std::make_unique<CZR_Level>(&frame);
+    auto* list = new CPtrArray<CZR_GameObject>(10, 10);
+    for (const float x : {0.0f, 10.0f, 20.0f}) {
+      CZR_GameObject* object = ObjectWithBody(x);
+      if (moved == Moved::kByMotionGroup) object->Block()->motionGroup = 0;
+      if (moved == Moved::kByPath) object->m_pPath = &path;
+      list->Add(object);
+    }
+    objects.push_back(std::make_unique<CZR_GameObject>(nullptr, nullptr, &frame));
+    list->Add(objects.back().get());  // no body: left out
+    level->CompoundLists().Add(list);
+    MakeLevelCompounds(*level, world);
+
+    CPhysBody* root = BodyOfObject(list->m_ppItems[1]);  // the one at the centre
+    EXPECT_EQ(root->m_pRoot, nullptr);
+    const auto none = &CPhysBody::IntegrateNone;
+    EXPECT_EQ(root->m_pIntegrator, moved == Moved::kNot ? &CPhysBody::IntegrateSettling : none);
+    for (const int member : {0, 2}) {
+      CPhysBody* body = BodyOfObject(list->m_ppItems[member]);
+      EXPECT_EQ(body->m_pRoot, root);
+      EXPECT_EQ(body->m_group, root->m_group);
+      EXPECT_EQ(body->m_pIntegrator, moved == Moved::kNot ? &CPhysBody::IntegrateCompoundChild : none);
+    }
+  }
 }
 
 }  // namespace
