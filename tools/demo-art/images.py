@@ -331,7 +331,23 @@ def face_icon():
     return picture
 
 
+def sand():
+    """The desert around the field: fine grain and soft ripples."""
+    picture = Picture(128, 128)
+    noise = fractal(13, (4, 8, 16, 32))
+    for y in range(128):
+        for x in range(128):
+            n = noise(x / 128, y / 128)
+            ripple = 0.5 + 0.5 * math.sin((y + 6 * math.sin(x / 128 * 2 * math.pi)) / 128 * 2 * math.pi * 6)
+            colour = mix([184, 140, 88], [222, 184, 126], 0.7 * n + 0.3 * ripple)
+            picture.put(x, y, colour + [255])
+    return picture
+
+
 PICTURES = {
+    "sand.png": sand,
+    "black.png": lambda: flat([0, 0, 0]),
+    "clear.tga": lambda: Picture(8, 8, [0, 0, 0, 0]),
     "ground.png": ground,
     "wall.png": wall,
     "brick_sand.png": sand_brick,

@@ -141,7 +141,8 @@ def board_end(side):
 
 
 MESHES = {
-    "ground": lambda: ground(-40, 200, -40, 240, 20),
+    "desert": lambda: ground(-600, 760, -900, 340, 80),
+    "floor": lambda: ground(0, 160, 0, 180, 20),
     "wall_side": lambda: box(-5, 5, 0, 9, 0, 180, tile=10),
     "wall_back": lambda: box(-10, 170, 0, 9, -5, 5, tile=10),
     "pillar": lambda: cylinder(0, 0, 6, 0, 14).add(box(-7, 7, 14, 16, -7, 7)),
