@@ -13,6 +13,7 @@
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceArchive.h"
+#include "Kernel/ZR_SceneLayer.h"
 #include "Kernel/ZR_StartUpState.h"
 #include "ZR_Application.h"
 #include "ZR_GameMainFrame_Child.h"
@@ -50,6 +51,12 @@ class DemoGame {
   }
 
   CZR_GameMainFrame_Child& Frame() { return *frame_; }
+  // The objects the level's switch left in the scene layers.
+  double Objects() const {
+    std::size_t count = 0;
+    for (CZR_SceneLayer* layer : frame_->m_SceneLayers) count += layer->Opaque().m_nCount + layer->Transparent().m_nCount;
+    return static_cast<double>(count);
+  }
   ResourceID Level() const { return frame_->m_pNameServer->IdByName(kLevel); }
 
  private:
@@ -67,6 +74,22 @@ void BM_OpenArchive(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenArchive)->Unit(benchmark::kMillisecond);
 
+// The first switch of a run: the level's templates, meshes and textures are read as well.
+void BM_FirstLoadLevel(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto game = std::make_unique<DemoGame>();
+    const ResourceID level = game->Level();
+    state.ResumeTiming();
+    game->Frame().SwitchLevel(level);
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstLoadLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A switch to the level again: what it needs is loaded already.
 void BM_LoadLevel(benchmark::State& state) {
   DemoGame game;
   const ResourceID level = game.Level();
@@ -75,6 +98,7 @@ void BM_LoadLevel(benchmark::State& state) {
     return;
   }
   for (auto _ : state) game.Frame().SwitchLevel(level);
+  state.counters["objects"] = game.Objects();
 }
 BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
 
@@ -88,6 +112,7 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   game.Frame().SwitchLevel(level);
   for (auto _ : state) game.Frame().FrameMove(true, kFrameMs);
+  state.counters["objects"] = game.Objects();
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
