@@ -111,6 +111,28 @@ std::vector<WORD> RampOf(IDirect3DDevice8* device) {
   return std::vector<WORD>(std::begin(ramp.red), std::end(ramp.red));
 }
 
+// The game frame, keeping what the field layer held when the first level was entered: the
+// switch deletes every object of the layers.
+class StartFrame : public CZR_GameMainFrame_Child {
+ public:
+  using CZR_GameMainFrame_Child::CZR_GameMainFrame_Child;
+  CPhysWorld* SwitchLevel(ResourceID levelId) override {
+    if (!m_SceneLayers.empty() && fieldBeforeFirstLevel.empty()) {
+      const CPtrArray<CZR_GameObject>& field = m_SceneLayers[0]->Opaque();
+      for (std::uint16_t i = 0; i < field.m_nCount; ++i) {
+        const CZR_GameObject& object = *field.m_ppItems[i];
+        fieldBeforeFirstLevel.push_back({object.Block()->templateId, object.m_visible || object.m_active || object.m_inUse});
+      }
+    }
+    return CZR_GameMainFrame_Child::SwitchLevel(levelId);
+  }
+  struct Kept {
+    ResourceID templateId;
+    bool live;
+  };
+  std::vector<Kept> fieldBeforeFirstLevel;
+};
+
 class GameStartUp : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -124,9 +146,9 @@ class GameStartUp : public ::testing::Test {
   }
 
   // The program's frame as the application makes it: window, device and lights.
-  CZR_GameMainFrame_Child& Build() {
+  StartFrame& Build() {
     Destroy();
-    frame_ = std::make_unique<CZR_GameMainFrame_Child>(&application_);
+    frame_ = std::make_unique<StartFrame>(&application_);
     application_.m_pFrame = frame_.get();
     EXPECT_TRUE(frame_->CreateAppWindow("Start test", 800, kWindowStyle, 0, 0, 600));
     ShowWindow(frame_->m_hWnd, SW_SHOWNORMAL);
@@ -159,14 +181,14 @@ class GameStartUp : public ::testing::Test {
 
   fixtures::ScratchDirectory folder_;
   CZR_Application application_;
-  std::unique_ptr<CZR_GameMainFrame_Child> frame_;
+  std::unique_ptr<StartFrame> frame_;
 };
 
 TEST_F(GameStartUp, AMinimalArchiveGivesEveryServerAndTheLogoLevel) {
   StartUpArchive().WriteArchive(folder_.path());
   TestLog log(folder_);
   log.NewLines();
-  CZR_GameMainFrame_Child& frame = Build();
+  StartFrame& frame = Build();
   frame.CreateServers();
   frame.Start();
 
@@ -185,7 +207,7 @@ TEST_F(GameStartUp, AMinimalArchiveGivesEveryServerAndTheLogoLevel) {
   EXPECT_EQ(frame.m_Automats.size(), 1u) << "a null entry: the name has no class yet";
   EXPECT_EQ(frame.GetVariable(Id("GlobalGameScore")).kind, VariableKind::kInt32);
   EXPECT_EQ(frame.GetVariable(Id("V_Check_Hints")).AsByte(), &frame.V_Check_Hints);
-  EXPECT_EQ(frame.m_pWorld->m_pBodies.m_nCount, 6) << "the six planes";
+  EXPECT_EQ(frame.m_pWorld->m_pBodies.m_nCount, 5) << "the first level keeps five of the six planes";
   EXPECT_EQ(GlobalSoundKey, Id("Lvl_Egypt_01.lvl"));
   EXPECT_EQ(GlobalMainInterfaceId, Id("Lvl_MainInterface.lvl"));
   EXPECT_EQ(GlobalCommandLineLevelId, kNoResource);
@@ -194,11 +216,10 @@ TEST_F(GameStartUp, AMinimalArchiveGivesEveryServerAndTheLogoLevel) {
   const std::vector<std::vector<ResourceID>> lists = {{Id("Ob_Spark.god")}, {}};
   EXPECT_EQ(frame.m_LayerIdLists, lists);
   // The template in a layer was made and retired; the one in none and the texts were not kept.
-  CPtrArray<CZR_GameObject>& field = frame.m_SceneLayers[0]->Opaque();
-  ASSERT_EQ(field.m_nCount, 1);
-  const CZR_GameObject* spark = field.m_ppItems[0];
-  EXPECT_EQ(spark->Block()->templateId, Id("Ob_Spark.god"));
-  EXPECT_FALSE(spark->m_visible || spark->m_active || spark->m_inUse);
+  ASSERT_EQ(frame.fieldBeforeFirstLevel.size(), 1u);
+  EXPECT_EQ(frame.fieldBeforeFirstLevel[0].templateId, Id("Ob_Spark.god"));
+  EXPECT_FALSE(frame.fieldBeforeFirstLevel[0].live);
+  EXPECT_EQ(frame.m_SceneLayers[0]->Opaque().m_nCount, 0) << "the first level's switch cleared the layers";
   EXPECT_EQ(frame.m_SceneLayers[1]->Opaque().m_nCount, 0);
 
   EXPECT_EQ(frame.m_bWindowed, 0) << "the start ends in full screen";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FrameState.h"
+#include "Kernel/SoundSession.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_EventAction.h"
 #include "Kernel/ZR_FiniteAutomat.h"
@@ -30,6 +31,7 @@
 #include "formats/ArchiveWriter.h"
 #include "formats/LayerIdListsWriter.h"
 #include "formats/LevelWriter.h"
+#include "formats/SoundTableWriter.h"
 #include "formats/TemplateWriter.h"
 #include "formats/TriggerWriter.h"
 #include "forms/ZR_FormManager.h"
@@ -41,7 +43,10 @@ namespace {
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // The archive's groups, in order: each entry's ID is (group, entry).
-enum Group : std::uint16_t { kLevels, kLayers, kData, kAutomats, kTemplates, kForms, kActions, kEvents, kTriggers };
+enum Group : std::uint16_t {
+  kLevels, kLayers, kData, kAutomats, kTemplates, kForms, kActions, kEvents, kTriggers, kSounds,
+  kGameSoundEvents = 77,
+};
 constexpr ResourceID kMenuForm = MakeResourceID(kForms, 0);
 constexpr ResourceID kSwitchAction = MakeResourceID(kActions, 0);
 constexpr ResourceID kSwitchEvent = MakeResourceID(kEvents, 0);
@@ -49,6 +54,7 @@ constexpr ResourceID kSwitchTrigger = MakeResourceID(kTriggers, 0);
 constexpr ResourceID kStartAutomat = MakeResourceID(kAutomats, 0);
 constexpr ResourceID kBoard = MakeResourceID(kTemplates, 0);
 constexpr ResourceID kBrick = MakeResourceID(kTemplates, 1);
+constexpr ResourceID kLevelStartEvent = MakeResourceID(kGameSoundEvents, 5);
 
 formats::LevelObjectFields Placed(ResourceID templateId, float x, float y, float z) {
   formats::LevelObjectFields object;
@@ -104,6 +110,8 @@ formats::ArchiveWriter SwitchArchive() {
   writer.Entry("Layer_Hud", {});
   writer.Group("Data", 1);
   writer.Entry(kLayerIdListsName, formats::LayerIdListsBytes({{}, {}}));
+  writer.Entry("SoundStates.dat",
+               formats::SoundTableTextBytes({{"Lvl_Game.lvl", "S_Ev_5", "Snd_Start.ogg", "0", "0", "-", "0", "0", "5", "1"}}));
   writer.Group("Automats", kAutomatNameTypeKey);
   writer.Entry("Automat_StartCount", {});
   writer.Group("Templates", kObjectTemplateTypeKey);
@@ -130,6 +138,11 @@ formats::ArchiveWriter SwitchArchive() {
   element.eventActionId = kSwitchEvent;
   trigger.actions = {element};
   writer.Entry("Trg_Switch.trg", formats::TriggerBytes(trigger));
+  writer.Group("Sounds", CZR_SoundServer::kTypeKey, "Snd");
+  writer.Entry("Snd_Start.ogg", ToneOgg(100));
+  writer.Filler(kGameSoundEvents - writer.groups().size());
+  writer.Group("GameEvents", 0);
+  for (int event = 0; event <= 5; ++event) writer.Entry("S_Ev_" + std::to_string(event), {});
   return writer;
 }
 
@@ -169,6 +182,8 @@ struct SwitchingObject : CZR_GameObject {
   static inline ResourceID levelDuringTick = kNoResource;
 };
 
+std::vector<float> Xyz(const D3DXVECTOR3& v) { return {v.x, v.y, v.z}; }
+
 ResourceID GlobalTriggerTarget = kNoResource;
 ResourceID GlobalLevelDuringAction = kNoResource;
 
@@ -183,6 +198,7 @@ class LevelSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetFrameState();
+    ResetAudioGlobals();
     SwitchArchive().WriteArchive(folder_.path());
     log_ = std::make_unique<TestLog>(folder_);
     frame_ = std::make_unique<CaptionCountingFrame>(&application_);
@@ -204,7 +220,17 @@ class LevelSwitch : public ::testing::Test {
     UnregisterClassA("Switch test");
     log_.reset();
     GlobalServersCreated = 0;
+    ResetAudioGlobals();
     ResetFrameState();
+  }
+
+  // Whether a channel of the sound manager holds the event's sound.
+  bool Playing(ResourceID eventKey) const {
+    for (int i = 0; i < kSoundChannels; ++i) {
+      const SoundChannel& channel = frame_->m_pSoundManager->Channel(i);
+      if (!channel.stopped && channel.eventKey == eventKey) return true;
+    }
+    return false;
   }
 
   ResourceID Id(const char* name) const { return frame_->m_pNameServer->IdByName(name); }
@@ -334,7 +360,6 @@ TEST_F(LevelSwitch, TheLevelsIdDecidesBetweenPlayAndTheMenusAndTheCursorShowsOnT
     EXPECT_EQ(frame_->m_pCursor != nullptr, c.cursor);
     if (c.cursor) {
       EXPECT_EQ(frame_->m_pCursor->Block()->templateId, Id("Ob_cursor_mouse.god"));
-      EXPECT_EQ(Objects(Id("Ob_cursor_mouse.god")).size(), 1u) << "the old cursor went with its layer";
     }
   }
 }
@@ -350,8 +375,8 @@ TEST_F(LevelSwitch, AGameLevelGetsTheIntroCameraItsOverlaysAndItsPaddleInPlace) 
   EXPECT_FLOAT_EQ(camera.minDistance, 306.0f);
   EXPECT_EQ(camera.yaw, 0.0f);
   EXPECT_NEAR(camera.pitch, 0.48996f, 1e-5f);
-  EXPECT_EQ(frame_->m_CameraEye, D3DXVECTOR3(80, 170, 350));
-  EXPECT_EQ(frame_->m_CameraTarget, D3DXVECTOR3(80, 26, 80));
+  EXPECT_EQ(Xyz(frame_->m_CameraEye), (std::vector<float>{80, 170, 350}));
+  EXPECT_EQ(Xyz(frame_->m_CameraTarget), (std::vector<float>{80, 26, 80}));
 
   EXPECT_EQ(frame_->captions, 1);
   EXPECT_EQ(Objects(Id("Ob_Fade.god")).size(), 1u);
@@ -375,13 +400,20 @@ TEST_F(LevelSwitch, AMenuLevelKeepsItsOwnCameraAndGetsNoCaptionsFadeShadowPlaneO
   frame_->SwitchLevel(Id("Lvl_Game.lvl"));
   frame_->SwitchLevel(Id("Lvl_Logo.lvl"));
   EXPECT_EQ(std::vector<float>(frame_->m_Camera.eye, frame_->m_Camera.eye + 3), (std::vector<float>{5, 6, 7}));
-  EXPECT_EQ(frame_->m_CameraEye, D3DXVECTOR3(5, 6, 7));
+  EXPECT_EQ(Xyz(frame_->m_CameraEye), (std::vector<float>{5, 6, 7}));
   EXPECT_EQ(frame_->m_pLevel->Header().eye[0], 5.0f);
   EXPECT_EQ(frame_->captions, 1) << "only the game level's";
   EXPECT_TRUE(Objects(Id("Ob_Fade.god")).empty());
   EXPECT_TRUE(Objects(Id("Ob_ShadowBrickPlane.god")).empty());
   EXPECT_EQ(Objects(kBrick).size(), 1u) << "its objects load";
   EXPECT_EQ(BoardObject, nullptr);
+}
+
+TEST_F(LevelSwitch, ALevelStartsWithItsOwnStartSound) {
+  frame_->SwitchLevel(Id("Lvl_Game.lvl"));
+  EXPECT_TRUE(Playing(kLevelStartEvent));
+  frame_->SwitchLevel(Id("Lvl_Screen.lvl"));
+  EXPECT_FALSE(Playing(kLevelStartEvent)) << "the switch stopped it, and this level has none";
 }
 
 TEST_F(LevelSwitch, SwitchingToTheCurrentLevelBuildsItAgainFromItsFile) {

@@ -61,18 +61,18 @@ void RemoveDynamicTextures(CZR_GameMainFrame& frame) {
   while (records && records->m_nCount > 0) RemoveDynamicTexture(&frame, records->m_ppItems[records->m_nCount - 1]);
 }
 
-// Every game object goes with its layer. A cursor in no layer is the frame's own and is
-// deleted here, or nothing would.
+// Every game object goes with its layer. The cursor object is in none of its layer's lists
+// (the frame drives it itself), so it is deleted here, or nothing would.
 void ClearScene(CZR_GameMainFrame& frame) {
   if (frame.m_pParticleSystemServer) frame.m_pParticleSystemServer->DeleteInstances();
-  if (frame.m_pCursor && !frame.m_pCursor->m_pLayer) delete frame.m_pCursor;
+  delete frame.m_pCursor;
   frame.m_pCursor = nullptr;
   for (CZR_SceneLayer* layer : frame.m_SceneLayers) {
     if (layer) layer->Clear();
   }
 }
 
-// What the old level leaves: its object, triggers, sounds, bodies, render targets, lists,
+// What the old level leaves: its level object, triggers, sounds, bodies, render targets, lists,
 // objects and forms.
 void ReleaseOldLevel(CZR_GameMainFrame& frame) {
   if (frame.m_pLevel) frame.DeleteLevel();
@@ -107,7 +107,7 @@ void ChooseMode(CZR_GameMainFrame& frame, ResourceID levelId) {
 
 // The level's paddle starts in the middle of its line, unturned, whatever the file says.
 void PlaceBoard(CZR_GameMainFrame& frame) {
-  BoardObject = frame.FindObjectByTemplate(WellKnownIds.Board);
+  BoardObject = WellKnownIds.Board == kNoResource ? nullptr : frame.FindObjectByTemplate(WellKnownIds.Board);
   if (!BoardObject) return;
   GameObjectBlock& block = *BoardObject->Block();
   for (int axis = 0; axis < 3; ++axis) {
