@@ -12,9 +12,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "GameRun.h"
 #include "fixtures/ScratchDirectory.h"
 #include "platform/d3d8/child_process.h"
 
@@ -40,14 +42,8 @@ std::vector<std::string> DemoLevels() {
   return levels;
 }
 
-// A sanitizer report must not pass for one of the program's own exit codes.
 std::vector<std::string> HeadlessEnvironment() {
-  std::vector<std::string> environment = EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}});
-  for (std::string& entry : environment) {
-    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) entry += ":exitcode=86";
-    if (entry.rfind("UBSAN_OPTIONS=", 0) == 0) entry += ":exitcode=87";
-  }
-  return environment;
+  return game_run::WithSanitizerExitCodes(EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}}));
 }
 
 std::string Lowered(std::string text) {
@@ -86,19 +82,11 @@ class GameCopy {
   }
 
   std::string Program() const { return (folder_.path() / "VaskDrift").string(); }
+  fs::path LogPath() const { return folder_.path() / "Exception.log"; }
 
-  std::string Log() const {
-    std::ifstream file(folder_.path() / "Exception.log");
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
-
+  std::string Log() const { return game_run::ReadLog(LogPath()); }
   bool WaitForLog(const std::string& text, std::chrono::seconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (Log().find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(50ms);
-    }
-    return true;
+    return game_run::WaitForLog(LogPath(), text, timeout);
   }
 
  private:
