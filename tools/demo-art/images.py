@@ -113,7 +113,8 @@ def ground():
     def joints(x, y):
         return min(x % 64, 64 - x % 64, y % 64, 64 - y % 64)
 
-    return stone(128, 128, 11, [226, 196, 142], [188, 152, 100], joints, [120, 92, 60])
+    # A shade darker and redder than the sandstone bricks that stand on it.
+    return stone(128, 128, 11, [196, 158, 112], [158, 120, 82], joints, [96, 70, 46])
 
 
 def wall():
