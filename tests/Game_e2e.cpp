@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Kernel/ZR_LayerIdLists.h"
+#include "GameRun.h"
 #include "TeardownLines.h"
 #include "fixtures/ScratchDirectory.h"
 #include "formats/ArchiveWriter.h"
@@ -45,15 +46,6 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-// A sanitizer report must not pass for one of the program's own exit codes.
-std::vector<std::string> WithSanitizerExitCodes(std::vector<std::string> environment) {
-  for (std::string& entry : environment) {
-    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) entry += ":exitcode=86";
-    if (entry.rfind("UBSAN_OPTIONS=", 0) == 0) entry += ":exitcode=87";
-  }
-  return environment;
-}
-
 // The least archive the program starts on: a scene layer with its empty template list and
 // the empty levels of the splash chain.
 void WriteMinimalArchive(const fs::path& folder) {
@@ -82,24 +74,16 @@ class ProgramCopy {
   }
 
   bool Start(ChildProcess& process, const std::vector<std::string>& environment) const {
-    return process.Start({program_.string()}, WithSanitizerExitCodes(environment));
+    return process.Start({program_.string()}, game_run::WithSanitizerExitCodes(environment));
   }
 
-  std::string Log() const {
-    std::ifstream file(LogPath());
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
+  std::string Log() const { return game_run::ReadLog(LogPath()); }
   fs::path LogPath() const { return folder_.path() / "Exception.log"; }
   const fs::path& Folder() const { return folder_.path(); }
 
   // Waits until the log holds the text; false when it does not within the time.
   bool WaitForLog(const std::string& text, std::chrono::seconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (Log().find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(50ms);
-    }
-    return true;
+    return game_run::WaitForLog(LogPath(), text, timeout);
   }
 
  private:

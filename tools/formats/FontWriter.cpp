@@ -55,8 +55,8 @@ int AdvanceOf(const Face& face, int glyph) {
 }
 
 // Cells placed left to right in rows of the given width; false when they do not fit in
-// that square.
-bool Layout(const Face& face, int side, FontGlyphs& glyphs) {
+// that rectangle.
+bool Layout(const Face& face, int sheetWidth, int sheetHeight, FontGlyphs& glyphs) {
   int x = 0, y = 0;
   for (int byte = 0; byte < 256; ++byte) {
     const int glyph = GlyphIndex(face, byte);
@@ -65,16 +65,23 @@ bool Layout(const Face& face, int side, FontGlyphs& glyphs) {
       glyphs[byte] = {};
       continue;
     }
-    if (width > side) return false;
-    if (x + width > side) {
+    if (width > sheetWidth) return false;
+    if (x + width > sheetWidth) {
       x = 0;
       y += face.lineHeight + kCellGap;
     }
-    if (y + face.lineHeight > side) return false;
+    if (y + face.lineHeight > sheetHeight) return false;
     glyphs[byte] = {static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(x + width)};
     x += width + kCellGap;
   }
   return true;
+}
+
+bool IsSheetSide(int side) {
+  for (int power = 64; power <= kLargestSheet; power *= 2) {
+    if (side == power) return true;
+  }
+  return false;
 }
 
 // The glyph's coverage drawn into its cell on its baseline, clipped to the cell.
@@ -109,17 +116,26 @@ std::vector<uint8_t> FontBytes(int32_t textureId, uint16_t lineHeight, const Fon
   return font.bytes();
 }
 
-GlyphSheet RasteriseGlyphSheet(const std::vector<uint8_t>& trueType, float pixelHeight) {
+GlyphSheet RasteriseGlyphSheet(const std::vector<uint8_t>& trueType, float pixelHeight, int width, int height) {
   const Face face = OpenFace(trueType, pixelHeight);
   GlyphSheet sheet;
   sheet.lineHeight = static_cast<uint16_t>(face.lineHeight);
-  int side = 64;
-  while (!Layout(face, side, sheet.glyphs)) {
-    side *= 2;
-    if (side > kLargestSheet) throw std::invalid_argument("the glyphs do not fit a 2048-pixel sheet");
+  if (width != 0 || height != 0) {
+    if (!IsSheetSide(width) || !IsSheetSide(height)) {
+      throw std::invalid_argument("a glyph sheet's width and height are powers of two from 64 to 2048");
+    }
+    if (!Layout(face, width, height, sheet.glyphs)) throw std::invalid_argument("the glyphs do not fit the sheet");
+  } else {
+    int side = 64;
+    while (!Layout(face, side, side, sheet.glyphs)) {
+      side *= 2;
+      if (side > kLargestSheet) throw std::invalid_argument("the glyphs do not fit a 2048-pixel sheet");
+    }
+    width = height = side;
   }
-  sheet.width = sheet.height = static_cast<uint16_t>(side);
-  sheet.pixels.assign(static_cast<size_t>(side) * side, 0x00FFFFFFu);
+  sheet.width = static_cast<uint16_t>(width);
+  sheet.height = static_cast<uint16_t>(height);
+  sheet.pixels.assign(static_cast<size_t>(width) * height, 0x00FFFFFFu);
   for (int byte = 0; byte < 256; ++byte) {
     const int glyph = GlyphIndex(face, byte);
     if (glyph && sheet.glyphs[byte].right > sheet.glyphs[byte].left) DrawGlyph(face, glyph, sheet.glyphs[byte], sheet);

@@ -25,7 +25,7 @@ std::vector<uint8_t> FontBytes(int32_t textureId, uint16_t lineHeight, const Fon
 uint32_t Cp1251CodePoint(uint8_t byte);
 
 // A glyph sheet: white pixels whose alpha is the glyph's coverage, 0xAARRGGBB row by row,
-// in a power-of-two square; and where each byte's glyph stands on it.
+// in a power-of-two square or the rectangle asked for; and where each byte's glyph stands on it.
 struct GlyphSheet {
   uint16_t width = 0;
   uint16_t height = 0;
@@ -36,8 +36,11 @@ struct GlyphSheet {
 
 // Rasterises every byte of code page 1251 that the face has a glyph for, each cell as wide
 // as the glyph's advance and one line high; bytes without a code point or glyph get zero
-// width. Throws std::invalid_argument for data that is not a TrueType face, for a pixel
-// height outside 4..128, and when the glyphs do not fit a 2048-pixel square.
-GlyphSheet RasteriseGlyphSheet(const std::vector<uint8_t>& trueType, float pixelHeight);
+// width. The sheet is the smallest square that holds them, or WIDTH x HEIGHT when those
+// are given (each a power of two from 64 to 2048; a font whose users divide by its texture's
+// size needs that size). Throws std::invalid_argument for data that is not a TrueType face,
+// for a pixel height outside 4..128, for another size, and when the glyphs do not fit.
+GlyphSheet RasteriseGlyphSheet(const std::vector<uint8_t>& trueType, float pixelHeight, int width = 0,
+                               int height = 0);
 
 }  // namespace formats

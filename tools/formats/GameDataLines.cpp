@@ -38,11 +38,13 @@ std::vector<std::string> Split(const std::string& word, char separator) {
   return parts;
 }
 
-// glyphsheet NAME TTF PIXELS
+// glyphsheet NAME TTF PIXELS [WIDTH HEIGHT]
 GameDataRecord GlyphSheetLine(const Words& item, const std::function<std::vector<uint8_t>(const std::string&)>& file,
                               GameDataState& state) {
-  Require(item.size() == 4, "expected glyphsheet NAME TTF PIXELS");
-  const GlyphSheet sheet = RasteriseGlyphSheet(file(item[2]), ParseFloat(item[3]));
+  Require(item.size() == 4 || item.size() == 6, "expected glyphsheet NAME TTF PIXELS [WIDTH HEIGHT]");
+  const int width = item.size() == 6 ? ParseNumber<uint16_t>(item[4]) : 0;
+  const int height = item.size() == 6 ? ParseNumber<uint16_t>(item[5]) : 0;
+  const GlyphSheet sheet = RasteriseGlyphSheet(file(item[2]), ParseFloat(item[3]), width, height);
   state.sheets[item[1]] = {sheet.lineHeight, sheet.glyphs};
   auto image = std::make_shared<std::vector<uint8_t>>(TgaBytes(sheet.width, sheet.height, 32, sheet.pixels));
   return {0, [image](const NameToId&) { return *image; }};

@@ -1,6 +1,8 @@
 // The manifest lines of the fonts, paths, orders, weapons and triggers the game reads:
-//   glyphsheet NAME TTF PIXELS     a 32-bit TGA glyph sheet rasterised from the TrueType face
-//                                  TTF at PIXELS high, for the bytes of code page 1251
+//   glyphsheet NAME TTF PIXELS [WIDTH HEIGHT]
+//                                  a 32-bit TGA glyph sheet rasterised from the TrueType face
+//                                  TTF at PIXELS high, for the bytes of code page 1251, of
+//                                  WIDTH x HEIGHT pixels when given
 //   font NAME TEXTURE SHEET        a ".fnt" (type key 3) drawn from the texture record
 //                                  TEXTURE, with the glyphs of the glyphsheet line SHEET
 //   path NAME PLANE USE_ORIGIN OX OY OZ X Y SPEED X Y SPEED...

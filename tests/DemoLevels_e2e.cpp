@@ -1,0 +1,129 @@
+// Every level of the demo data opened by the real program for a few seconds: it must run
+// them without a fatal exception, an error line in its run log or a sanitizer report, and
+// close cleanly when asked to.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "GameRun.h"
+#include "fixtures/ScratchDirectory.h"
+#include "platform/d3d8/child_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using d3d8_test::ChildProcess;
+using d3d8_test::EnvironmentWith;
+namespace fs = std::filesystem;
+
+constexpr int kExitClosed = 1;
+constexpr auto kRunTime = 2s;
+
+// The levels the demo manifest compiles, in its order.
+std::vector<std::string> DemoLevels() {
+  std::ifstream manifest(ZR_DEMO_MANIFEST);
+  std::vector<std::string> levels;
+  for (std::string line; std::getline(manifest, line);) {
+    std::istringstream words(line);
+    std::string keyword, name;
+    if (words >> keyword >> name && keyword == "level") levels.push_back(name);
+  }
+  return levels;
+}
+
+std::vector<std::string> HeadlessEnvironment() {
+  return game_run::WithSanitizerExitCodes(EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}}));
+}
+
+std::string Lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// The run log's lines that report a failure: the fatal exception's report, a resource that
+// would not load, a device or server that failed.
+std::vector<std::string> ErrorLines(const std::string& log) {
+  static const char* const kMarks[] = {"error", "exception", "fail", "not found", "fatal"};
+  std::vector<std::string> found;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string lowered = Lowered(line);
+    for (const char* mark : kMarks) {
+      if (lowered.find(mark) != std::string::npos) {
+        found.push_back(line);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+// The game folder as the build makes it, copied with the program into a scratch folder,
+// so that each run has a save file and a run log of its own.
+class GameCopy {
+ public:
+  GameCopy() {
+    const fs::path built = fs::path(ZR_GAME_PROGRAM).parent_path();
+    fs::copy_file(ZR_GAME_PROGRAM, folder_.path() / "VaskDrift");
+    for (const char* part : {"RESOURCE", "SRC_Resource"}) {
+      if (fs::exists(built / part)) fs::copy(built / part, folder_.path() / part, fs::copy_options::recursive);
+    }
+  }
+
+  std::string Program() const { return (folder_.path() / "VaskDrift").string(); }
+  fs::path LogPath() const { return folder_.path() / "Exception.log"; }
+
+  std::string Log() const { return game_run::ReadLog(LogPath()); }
+  bool WaitForLog(const std::string& text, std::chrono::seconds timeout) const {
+    return game_run::WaitForLog(LogPath(), text, timeout);
+  }
+
+ private:
+  fixtures::ScratchDirectory folder_;
+};
+
+class DemoLevel : public testing::TestWithParam<std::string> {};
+
+TEST_P(DemoLevel, RunsForAFewSecondsAndClosesCleanly) {
+  const std::string level = GetParam();
+  GameCopy copy;
+  ChildProcess game;
+  ASSERT_TRUE(game.Start({copy.Program(), "L:" + level}, HeadlessEnvironment()));
+  ASSERT_TRUE(copy.WaitForLog("NL: " + level + "\n", 60s)) << copy.Log();
+  std::this_thread::sleep_for(kRunTime);
+  const std::optional<int> early = game.WaitFor(0ms);
+  ASSERT_FALSE(early.has_value()) << "the run ended by itself with " << *early << "\n" << copy.Log();
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.WaitFor(60s).value_or(-100), kExitClosed) << copy.Log();
+  const std::string log = copy.Log();
+  EXPECT_NE(log.find("END SESSION: "), std::string::npos) << log;
+  EXPECT_EQ(ErrorLines(log), std::vector<std::string>{}) << log;
+}
+
+std::string LevelTestName(const testing::TestParamInfo<std::string>& info) {
+  std::string name;
+  for (const char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoLevel, testing::ValuesIn(DemoLevels()), LevelTestName);
+
+TEST(DemoLevels, TheManifestListsTheSplashChainAndALevelOfPlay) {
+  const std::vector<std::string> levels = DemoLevels();
+  for (const char* name : {"Lvl_Logo.lvl", "Lvl_Screen.lvl", "Lvl_MainInterface.lvl", "Lvl_Egypt_01.lvl"}) {
+    EXPECT_NE(std::find(levels.begin(), levels.end(), name), levels.end()) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// What the end-to-end tests of the game program share: the environment that keeps a
+// sanitizer report apart from the program's own exit codes, and its run log read while it runs.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace game_run {
+
+// A sanitizer report must not pass for one of the program's own exit codes.
+inline std::vector<std::string> WithSanitizerExitCodes(std::vector<std::string> environment) {
+  for (std::string& entry : environment) {
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) entry += ":exitcode=86";
+    if (entry.rfind("UBSAN_OPTIONS=", 0) == 0) entry += ":exitcode=87";
+  }
+  return environment;
+}
+
+inline std::string ReadLog(const std::filesystem::path& log) {
+  std::ifstream file(log);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Waits until the log holds the text; false when it does not within the time.
+inline bool WaitForLog(const std::filesystem::path& log, const std::string& text, std::chrono::seconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (ReadLog(log).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+}  // namespace game_run

@@ -1,0 +1,397 @@
+"""The demo game's pictures, drawn pixel by pixel: opaque ones as PNG, those with an alpha
+channel as 32-bit TGA (the graph server blends only TGA pictures of depth 32). The same
+seeds always give the same pixels."""
+import math
+import random
+import struct
+import zlib
+
+
+class Picture:
+    def __init__(self, width, height, fill=(0, 0, 0, 255)):
+        self.width, self.height = width, height
+        self.pixels = [list(fill) for _ in range(width * height)]
+
+    def at(self, x, y):
+        return self.pixels[y * self.width + x]
+
+    def put(self, x, y, rgba):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y * self.width + x] = [clamp(c) for c in rgba]
+
+    def blend(self, x, y, rgb, alpha):
+        if 0 <= x < self.width and 0 <= y < self.height and alpha > 0:
+            p = self.at(x, y)
+            a = min(1.0, alpha)
+            for i in range(3):
+                p[i] = clamp(p[i] * (1 - a) + rgb[i] * a)
+            p[3] = clamp(p[3] + (255 - p[3]) * a)
+
+    def png(self):
+        rows = b"".join(b"\0" + bytes(c for p in self.pixels[y * self.width:(y + 1) * self.width] for c in p[:3])
+                        for y in range(self.height))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+    def tga(self):
+        header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, self.width, self.height, 32, 0x28)
+        body = bytes(c for p in self.pixels for c in (p[2], p[1], p[0], p[3]))
+        return header + body
+
+
+def clamp(value):
+    return max(0, min(255, int(round(value))))
+
+
+def mix(a, b, t):
+    return [a[i] + (b[i] - a[i]) * t for i in range(len(a))]
+
+
+def smooth(t):
+    t = max(0.0, min(1.0, t))
+    return t * t * (3 - 2 * t)
+
+
+class Noise:
+    """Tileable value noise over a grid of the given period."""
+
+    def __init__(self, seed, period):
+        rng = random.Random(seed)
+        self.period = period
+        self.values = [[rng.random() for _ in range(period)] for _ in range(period)]
+
+    def __call__(self, u, v):
+        x, y = u * self.period, v * self.period
+        x0, y0 = int(math.floor(x)), int(math.floor(y))
+        fx, fy = smooth(x - x0), smooth(y - y0)
+        p = self.period
+        a = self.values[y0 % p][x0 % p]
+        b = self.values[y0 % p][(x0 + 1) % p]
+        c = self.values[(y0 + 1) % p][x0 % p]
+        d = self.values[(y0 + 1) % p][(x0 + 1) % p]
+        return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy
+
+
+def fractal(seed, periods):
+    layers = [Noise(seed + i, p) for i, p in enumerate(periods)]
+
+    def value(u, v):
+        total, weight, w = 0.0, 0.0, 1.0
+        for layer in layers:
+            total += layer(u, v) * w
+            weight += w
+            w *= 0.5
+        return total / weight
+
+    return value
+
+
+def stone(width, height, seed, base, dark, joints, joint_colour, grain=0.35):
+    """Stone blocks: a grainy face and darker joints; joints(u, v) gives the distance to the
+    nearest joint in pixels."""
+    picture = Picture(width, height)
+    noise = fractal(seed, (4, 8, 16, 32))
+    for y in range(height):
+        for x in range(width):
+            u, v = x / width, y / height
+            n = noise(u, v)
+            colour = mix(dark, base, smooth((n - 0.5) / grain + 0.5))
+            d = joints(x, y)
+            if d < 1.5:
+                colour = mix(joint_colour, colour, d / 1.5 * 0.5)
+            elif d < 3.0:
+                colour = [c * (0.92 + 0.08 * (d - 1.5) / 1.5) for c in colour]
+            picture.put(x, y, colour + [255])
+    return picture
+
+
+def ground():
+    def joints(x, y):
+        return min(x % 64, 64 - x % 64, y % 64, 64 - y % 64)
+
+    # A shade darker and redder than the sandstone bricks that stand on it.
+    return stone(128, 128, 11, [196, 158, 112], [158, 120, 82], joints, [96, 70, 46])
+
+
+def wall():
+    def joints(x, y):
+        row = y // 16
+        shift = 16 if row % 2 else 0
+        return min(y % 16, 16 - y % 16, (x + shift) % 32, 32 - (x + shift) % 32)
+
+    return stone(64, 64, 23, [200, 160, 104], [150, 112, 70], joints, [90, 64, 40])
+
+
+def framed(width, height, seed, base, dark, edge, rim, pattern=None):
+    """A brick face: grain, a lit rim at the top and left, a shaded one at the bottom and
+    right, and an optional inlay."""
+    picture = Picture(width, height)
+    noise = fractal(seed, (4, 8, 16))
+    for y in range(height):
+        for x in range(width):
+            n = noise(x / width, y / height)
+            colour = mix(dark, base, n)
+            border = min(x, y, width - 1 - x, height - 1 - y)
+            if border < rim:
+                lit = x < width - 1 - rim and y < height - 1 - rim and (x <= y or y < rim) and (x < rim or y < rim)
+                colour = mix(colour, [255, 255, 240] if lit else edge, 0.45 if lit else 0.6)
+            if pattern:
+                colour = pattern(x, y, colour)
+            picture.put(x, y, colour + [255])
+    return picture
+
+
+def sand_brick():
+    def groove(x, y, colour):
+        if 13 <= y <= 14 and 8 <= x <= 55 or y == 18 and 8 <= x <= 55:
+            return [c * 0.78 for c in colour]
+        return colour
+
+    return framed(64, 32, 31, [232, 204, 150], [200, 168, 112], [130, 98, 60], 3, groove)
+
+
+def lapis_brick():
+    flecks = random.Random(41)
+    spots = {(flecks.randrange(4, 60), flecks.randrange(4, 28)) for _ in range(26)}
+
+    def gold(x, y, colour):
+        return [236, 196, 90] if (x, y) in spots else colour
+
+    return framed(64, 32, 43, [52, 86, 176], [26, 44, 110], [12, 20, 60], 3, gold)
+
+
+def gold_brick():
+    def sheen(x, y, colour):
+        t = math.sin((x + y * 1.6) * 0.11) * 0.5 + 0.5
+        return mix(colour, [255, 244, 190], 0.35 * t * t)
+
+    return framed(64, 32, 53, [236, 186, 64], [178, 120, 30], [110, 70, 18], 3, sheen)
+
+
+def ball():
+    picture = Picture(64, 32)
+    for y in range(32):
+        for x in range(64):
+            v = y / 31
+            light = 0.55 + 0.45 * math.cos((v - 0.3) * math.pi)
+            band = 0.9 if (y // 4) % 2 else 1.0
+            grey = 120 + 125 * light * band
+            picture.put(x, y, [grey, grey, min(255, grey * 1.05 + 6), 255])
+    return picture
+
+
+def board():
+    def stripes(x, y, colour):
+        if y in (4, 5, 26, 27) or x % 16 in (0, 1):
+            return [230, 190, 80]
+        return colour
+
+    return framed(64, 32, 61, [40, 170, 160], [20, 110, 110], [10, 60, 60], 2, stripes)
+
+
+def board_end():
+    return framed(32, 32, 67, [236, 186, 64], [170, 112, 30], [100, 64, 16], 2)
+
+
+def flat(colour, size=8):
+    return Picture(size, size, colour + [255])
+
+
+def radial(size, rgb, profile):
+    """A round soft spot: profile(r) is the alpha at radius r, 0 at the centre, 1 at the rim."""
+    picture = Picture(size, size, rgb + [0])
+    for y in range(size):
+        for x in range(size):
+            r = math.hypot((x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1)
+            picture.put(x, y, rgb + [255 * profile(r)])
+    return picture
+
+
+def shadow_blob():
+    """The bricks' shadow: a square with soft edges, white, the shadow's strength in alpha
+    (the blob's material colours it)."""
+    size = 64
+    picture = Picture(size, size, [255, 255, 255, 0])
+    for y in range(size):
+        for x in range(size):
+            d = min(x + 0.5, y + 0.5, size - x - 0.5, size - y - 0.5) / (size * 0.22)
+            picture.put(x, y, [255, 255, 255, 255 * smooth(d)])
+    return picture
+
+
+def board_shadow():
+    size = 64
+    picture = Picture(size, size, [0, 0, 0, 0])
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+            r = math.hypot(u / 0.92, v / 0.2)
+            picture.put(x, y, [0, 0, 0, 150 * (1 - smooth(r))])
+    return picture
+
+
+def cursor():
+    size = 32
+    picture = Picture(size, size, [0, 0, 0, 0])
+    outline = [(0, 0), (0, 22), (6, 17), (10, 27), (14, 25), (10, 16), (18, 16)]
+
+    def inside(px, py, polygon):
+        hit = False
+        for i in range(len(polygon)):
+            (x0, y0), (x1, y1) = polygon[i], polygon[(i + 1) % len(polygon)]
+            if (y0 > py) != (y1 > py) and px < x0 + (py - y0) * (x1 - x0) / (y1 - y0):
+                hit = not hit
+        return hit
+
+    for y in range(size):
+        for x in range(size):
+            if inside(x + 0.5, y + 0.5, outline):
+                edge = any(not inside(x + 0.5 + dx, y + 0.5 + dy, outline) for dx, dy in ((-1.2, 0), (1.2, 0), (0, -1.2), (0, 1.2)))
+                picture.put(x, y, [40, 24, 8, 255] if edge else mix([255, 236, 170], [230, 170, 60], y / 28) + [255])
+    return picture
+
+
+def sky():
+    """Dusk over the desert: a sky from deep blue to amber, stars, three pyramids and dunes."""
+    width = height = 256
+    picture = Picture(width, height)
+    top, middle, horizon = [18, 22, 62], [96, 64, 120], [246, 160, 82]
+    stars = random.Random(71)
+    dunes = fractal(73, (3, 6))
+    for y in range(height):
+        t = y / (height * 0.68)
+        colour = mix(top, middle, smooth(t * 1.4)) if t < 0.7 else mix(middle, horizon, smooth((t - 0.7) / 0.3))
+        for x in range(width):
+            picture.put(x, y, colour + [255])
+    for _ in range(90):
+        x, y = stars.randrange(width), stars.randrange(int(height * 0.45))
+        picture.blend(x, y, [255, 250, 230], 0.35 + 0.6 * stars.random() * (1 - y / (height * 0.45)))
+    sun_x, sun_y = 168, 172
+    for y in range(height):
+        for x in range(width):
+            r = math.hypot(x - sun_x, (y - sun_y) * 1.3)
+            if r < 60:
+                picture.blend(x, y, [255, 226, 150], 0.55 * (1 - r / 60) ** 2)
+            if r < 13:
+                picture.blend(x, y, [255, 240, 200], smooth((13 - r) / 2))
+    for apex_x, apex_y in ((70, 132), (150, 150), (205, 160)):
+        for y in range(apex_y, height):
+            reach = (y - apex_y) * 1.05
+            for x in range(int(apex_x - reach), int(apex_x + reach) + 1):
+                lit = x < apex_x
+                shade = [112, 72, 58] if lit else [70, 44, 46]
+                picture.blend(x, y, shade, 1.0)
+    for y in range(height):
+        for x in range(width):
+            crest = 176 + 14 * math.sin(x * 0.025 + 1) + 10 * dunes(x / width, 0.3)
+            if y > crest:
+                t = min(1.0, (y - crest) / 60)
+                picture.put(x, y, mix([196, 120, 70], [120, 66, 44], t) + [255])
+    return picture
+
+
+def panel():
+    """The main interface's stone panel: translucent dark slate in a gold frame."""
+    size = 256
+    picture = Picture(size, size, [0, 0, 0, 0])
+    noise = fractal(83, (4, 8, 16))
+    for y in range(size):
+        for x in range(size):
+            border = min(x, y, size - 1 - x, size - 1 - y)
+            n = noise(x / size, y / size)
+            if border < 3:
+                colour, alpha = [120, 80, 24], 255
+            elif border < 9:
+                t = (border - 3) / 6
+                colour, alpha = mix([255, 220, 120], [200, 140, 40], t), 255
+            elif border < 11:
+                colour, alpha = [90, 60, 20], 255
+            else:
+                colour, alpha = mix([24, 28, 48], [52, 50, 70], n), 200
+            if border >= 11 and border in (18, 19):
+                colour, alpha = [200, 150, 60], 220
+            picture.put(x, y, colour + [alpha])
+    return picture
+
+
+def face_icon():
+    """The lives icon beside the lives caption: a small paddle."""
+    size = 32
+    picture = Picture(size, size, [0, 0, 0, 0])
+    for y in range(12, 20):
+        for x in range(2, 30):
+            cap = x < 7 or x > 24
+            colour = [236, 186, 64] if cap else [40, 170, 160]
+            if y in (12, 19):
+                colour = [30, 20, 8]
+            picture.put(x, y, colour + [255])
+    return picture
+
+
+def sand():
+    """The desert around the field: fine grain and soft ripples."""
+    picture = Picture(128, 128)
+    noise = fractal(13, (4, 8, 16, 32))
+    for y in range(128):
+        for x in range(128):
+            n = noise(x / 128, y / 128)
+            ripple = 0.5 + 0.5 * math.sin((y + 6 * math.sin(x / 128 * 2 * math.pi)) / 128 * 2 * math.pi * 6)
+            colour = mix([184, 140, 88], [222, 184, 126], 0.7 * n + 0.3 * ripple)
+            picture.put(x, y, colour + [255])
+    return picture
+
+
+PICTURES = {
+    "sand.png": sand,
+    "black.png": lambda: flat([0, 0, 0]),
+    "clear.tga": lambda: Picture(8, 8, [0, 0, 0, 0]),
+    "ground.png": ground,
+    "wall.png": wall,
+    "brick_sand.png": sand_brick,
+    "brick_lapis.png": lapis_brick,
+    "brick_gold.png": gold_brick,
+    "ball.png": ball,
+    "board.png": board,
+    "board_end.png": board_end,
+    "gem.png": lambda: flat([90, 240, 220]),
+    "magnet.png": lambda: flat([120, 190, 255]),
+    "sky.png": sky,
+    "shadow_blob.tga": shadow_blob,
+    "ball_shadow.tga": lambda: radial(64, [0, 0, 0], lambda r: 0.6 * (1 - smooth(r))),
+    "board_shadow.tga": board_shadow,
+    "glow.tga": lambda: radial(32, [255, 220, 140], lambda r: (1 - smooth(r)) ** 2),
+    "spark.tga": lambda: radial(16, [255, 200, 90], lambda r: 1 - smooth(r)),
+    "cursor.tga": cursor,
+    "panel.tga": panel,
+    "face_icon.tga": face_icon,
+}
+
+
+def emblem():
+    """The team's emblem: a sun disk in a gold ring with twelve rays."""
+    size = 128
+    picture = Picture(size, size, [0, 0, 0, 0])
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+            r, a = math.hypot(u, v), math.atan2(v, u)
+            ray = 0.5 + 0.5 * math.cos(a * 12)
+            colour, alpha = None, 0.0
+            if r < 0.42:
+                colour, alpha = mix([255, 240, 180], [240, 170, 50], r / 0.42), 1.0
+            elif r < 0.5:
+                colour, alpha = [120, 70, 16], 1.0
+            elif r < 0.58:
+                colour, alpha = [250, 200, 90], 1.0
+            elif r < 0.98 and ray > 0.55 + 0.45 * (r - 0.58) / 0.4:
+                colour, alpha = mix([250, 200, 90], [200, 110, 30], (r - 0.58) / 0.4), 1.0
+            if colour:
+                picture.put(x, y, colour + [255 * alpha])
+    return picture
+
+
+PICTURES["emblem.tga"] = emblem

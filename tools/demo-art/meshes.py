@@ -1,0 +1,157 @@
+"""The demo game's meshes as text .X files: boxes, cylinders and spheres with normals and
+texture coordinates, in the units of the play field."""
+import math
+
+
+class Mesh:
+    def __init__(self):
+        self.positions, self.normals, self.uvs, self.faces = [], [], [], []
+
+    def vertex(self, p, n, uv):
+        self.positions.append(p)
+        self.normals.append(n)
+        self.uvs.append(uv)
+        return len(self.positions) - 1
+
+    def quad(self, corners, normal, uvs):
+        a, b, c, d = (self.vertex(p, normal, uv) for p, uv in zip(corners, uvs))
+        self.faces += [(a, b, c), (a, c, d)]
+
+    def add(self, other):
+        base = len(self.positions)
+        self.positions += other.positions
+        self.normals += other.normals
+        self.uvs += other.uvs
+        self.faces += [tuple(i + base for i in f) for f in other.faces]
+        return self
+
+
+def box(x0, x1, y0, y1, z0, z1, tile=0.0):
+    """An axis-aligned box; with tile > 0 its faces repeat the texture every tile units,
+    else each face shows it once."""
+    m = Mesh()
+
+    def uv(u0, u1, v0, v1, du, dv):
+        if tile <= 0:
+            return [(0, 0), (1, 0), (1, 1), (0, 1)]
+        return [(u0 / tile, v0 / tile), (u1 / tile, v0 / tile), (u1 / tile, v1 / tile), (u0 / tile, v1 / tile)]
+
+    m.quad([(x0, y1, z0), (x1, y1, z0), (x1, y1, z1), (x0, y1, z1)], (0, 1, 0), uv(x0, x1, z0, z1, 0, 0))
+    m.quad([(x0, y0, z1), (x1, y0, z1), (x1, y0, z0), (x0, y0, z0)], (0, -1, 0), uv(x0, x1, z0, z1, 0, 0))
+    m.quad([(x0, y1, z1), (x1, y1, z1), (x1, y0, z1), (x0, y0, z1)], (0, 0, 1), uv(x0, x1, -y1, -y0, 0, 0))
+    m.quad([(x1, y1, z0), (x0, y1, z0), (x0, y0, z0), (x1, y0, z0)], (0, 0, -1), uv(-x1, -x0, -y1, -y0, 0, 0))
+    m.quad([(x0, y1, z0), (x0, y1, z1), (x0, y0, z1), (x0, y0, z0)], (-1, 0, 0), uv(z0, z1, -y1, -y0, 0, 0))
+    m.quad([(x1, y1, z1), (x1, y1, z0), (x1, y0, z0), (x1, y0, z1)], (1, 0, 0), uv(-z1, -z0, -y1, -y0, 0, 0))
+    return m
+
+
+def bevelled_box(hx, hy, hz, bevel):
+    """A box centred on the origin whose top edges are cut by a bevel: a brick that catches
+    the light on its rims."""
+    m = box(-hx, hx, -hy, hy - bevel, -hz, hz)
+    ix, iz, top = hx - bevel, hz - bevel, hy
+    m.quad([(-ix, top, -iz), (ix, top, -iz), (ix, top, iz), (-ix, top, iz)], (0, 1, 0),
+           [(0.1, 0.1), (0.9, 0.1), (0.9, 0.9), (0.1, 0.9)])
+    s = math.sqrt(0.5)
+    low = hy - bevel
+    m.quad([(-ix, top, iz), (ix, top, iz), (hx, low, hz), (-hx, low, hz)], (0, s, s),
+           [(0.1, 0.9), (0.9, 0.9), (1, 1), (0, 1)])
+    m.quad([(ix, top, -iz), (-ix, top, -iz), (-hx, low, -hz), (hx, low, -hz)], (0, s, -s),
+           [(0.9, 0.1), (0.1, 0.1), (0, 0), (1, 0)])
+    m.quad([(-ix, top, -iz), (-ix, top, iz), (-hx, low, hz), (-hx, low, -hz)], (-s, s, 0),
+           [(0.1, 0.1), (0.1, 0.9), (0, 1), (0, 0)])
+    m.quad([(ix, top, iz), (ix, top, -iz), (hx, low, -hz), (hx, low, hz)], (s, s, 0),
+           [(0.9, 0.9), (0.9, 0.1), (1, 0), (1, 1)])
+    return m
+
+
+def cylinder(cx, cz, radius, y0, y1, sides=16):
+    """A cylinder standing on the ground plane's axis y, with its two caps."""
+    m = Mesh()
+    for i in range(sides):
+        a0, a1 = 2 * math.pi * i / sides, 2 * math.pi * (i + 1) / sides
+        p0 = (cx + radius * math.cos(a0), cz + radius * math.sin(a0))
+        p1 = (cx + radius * math.cos(a1), cz + radius * math.sin(a1))
+        n0 = (math.cos(a0), 0, math.sin(a0))
+        n1 = (math.cos(a1), 0, math.sin(a1))
+        u0, u1 = i / sides, (i + 1) / sides
+        a = m.vertex((p0[0], y1, p0[1]), n0, (u0, 0))
+        b = m.vertex((p1[0], y1, p1[1]), n1, (u1, 0))
+        c = m.vertex((p1[0], y0, p1[1]), n1, (u1, 1))
+        d = m.vertex((p0[0], y0, p0[1]), n0, (u0, 1))
+        m.faces += [(a, b, c), (a, c, d)]
+        for y, n in ((y1, (0, 1, 0)), (y0, (0, -1, 0))):
+            centre = m.vertex((cx, y, cz), n, (0.5, 0.5))
+            e = m.vertex((p0[0], y, p0[1]), n, (0.5 + 0.5 * math.cos(a0), 0.5 + 0.5 * math.sin(a0)))
+            f = m.vertex((p1[0], y, p1[1]), n, (0.5 + 0.5 * math.cos(a1), 0.5 + 0.5 * math.sin(a1)))
+            m.faces.append((centre, e, f))
+    return m
+
+
+def sphere(radius, rings=12, segments=20):
+    m = Mesh()
+    for r in range(rings + 1):
+        theta = math.pi * r / rings
+        for s in range(segments + 1):
+            phi = 2 * math.pi * s / segments
+            n = (math.sin(theta) * math.cos(phi), math.cos(theta), math.sin(theta) * math.sin(phi))
+            m.vertex(tuple(radius * c for c in n), n, (s / segments, r / rings))
+    for r in range(rings):
+        for s in range(segments):
+            a = r * (segments + 1) + s
+            b = a + segments + 1
+            m.faces += [(a, b, b + 1), (a, b + 1, a + 1)]
+    return m
+
+
+def ground(x0, x1, z0, z1, tile):
+    m = Mesh()
+    m.quad([(x0, 0, z0), (x1, 0, z0), (x1, 0, z1), (x0, 0, z1)], (0, 1, 0),
+           [(x0 / tile, z0 / tile), (x1 / tile, z0 / tile), (x1 / tile, z1 / tile), (x0 / tile, z1 / tile)])
+    return m
+
+
+def number(value):
+    text = "%.4f" % value
+    return "0.0000" if text == "-0.0000" else text
+
+
+def x_text(name, mesh):
+    lines = ["xof 0302txt 0032", "Mesh %s {" % name, "%d;" % len(mesh.positions)]
+    lines += ["%s;%s;%s;%s" % (*map(number, p), "," if i + 1 < len(mesh.positions) else ";")
+              for i, p in enumerate(mesh.positions)]
+    faces = ["3;%d,%d,%d;" % f for f in mesh.faces]
+    lines += ["%d;" % len(faces), ",\n".join(faces) + ";"]
+    lines += ["MeshNormals {", "%d;" % len(mesh.normals)]
+    lines += ["%s;%s;%s;%s" % (*map(number, n), "," if i + 1 < len(mesh.normals) else ";")
+              for i, n in enumerate(mesh.normals)]
+    lines += ["%d;" % len(faces), ",\n".join(faces) + ";", "}"]
+    lines += ["MeshTextureCoords {", "%d;" % len(mesh.uvs)]
+    lines += ["%s;%s;%s" % (*map(number, uv), "," if i + 1 < len(mesh.uvs) else ";")
+              for i, uv in enumerate(mesh.uvs)]
+    lines += ["}", "}", ""]
+    return "\n".join(lines)
+
+
+def board_end(side):
+    """One end of the paddle: a block from the bar outwards, closed by a round cap."""
+    reach = 8.0 * side
+    block = box(min(0, reach), max(0, reach), -2.8, 2.8, -3.2, 3.2)
+    return block.add(cylinder(reach, 0, 3.2, -2.8, 2.8))
+
+
+MESHES = {
+    "desert": lambda: ground(-600, 760, -900, 340, 80),
+    "floor": lambda: ground(0, 160, 0, 180, 20),
+    "wall_side": lambda: box(-5, 5, 0, 9, 0, 180, tile=10),
+    "wall_back": lambda: box(-10, 170, 0, 9, -5, 5, tile=10),
+    "pillar": lambda: cylinder(0, 0, 6, 0, 14).add(box(-7, 7, 14, 16, -7, 7)),
+    "brick": lambda: bevelled_box(8, 3, 4, 0.8),
+    "ball": lambda: sphere(3.0),
+    "board": lambda: box(-10, 10, -2.4, 2.4, -2.8, 2.8),
+    "board_end_left": lambda: board_end(-1),
+    "board_end_right": lambda: board_end(1),
+    "board_gem": lambda: sphere(1.1, 8, 12),
+    "board_magnet": lambda: box(-25, 25, -0.8, 0.8, -0.6, 0.6),
+    "splinter": lambda: box(-1.2, 1.2, -0.6, 0.6, -0.9, 0.9),
+}
