@@ -31,6 +31,7 @@
 #include "Kernel/ZR_TriggerServer.h"
 #include "ZR_FramePass.h"
 #include "ZR_GameMainFrame_Child.h"
+#include "ZR_NewRun.h"
 #include "automats/AutomatClasses.h"
 #include "automats/GameWorld.h"
 #include "forms/ZR_FormManager.h"
@@ -186,6 +187,9 @@ void CZR_GameMainFrame_Child::EnterFirstLevel() {
   }
   if (level == kNoResource) level = IdByName(m_pNameServer, "Lvl_Logo.lvl");
   SwitchLevel(level);
+  // Started straight on a level of play, the game skips the stage map that would have
+  // started the run.
+  if (m_nGameMode == 1) StartNewRun(*this);
 }
 
 // The list's first entry is the new-player entry that LoadGame made, a text of

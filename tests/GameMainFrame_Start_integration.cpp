@@ -257,6 +257,9 @@ TEST_F(GameStartUp, TheCommandLinesLevelIsEnteredWhenTheArchiveHoldsIt) {
     const std::vector<std::string> lines = log.NewLines();
     EXPECT_TRUE(HoldsInOrder(lines, {c.entered})) << c.name << "\n" << testing::PrintToString(lines);
     EXPECT_EQ(GlobalCommandLineLevelId, c.known ? Id(c.name) : kNoResource) << c.name;
+    // A level of play entered at the start begins a run; the splash levels do not.
+    EXPECT_EQ(LivesLeft, c.known ? 3 : 0) << c.name;
+    LivesLeft = 0;
     Destroy();
   }
 }
