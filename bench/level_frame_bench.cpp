@@ -82,15 +82,6 @@ std::vector<std::uint32_t> Checker(int size) {
   return pixels;
 }
 
-formats::LevelObjectFields Placed(std::int32_t templateId, float x, float y, float z) {
-  formats::LevelObjectFields object;
-  object.templateId = templateId;
-  object.position[0] = x;
-  object.position[1] = y;
-  object.position[2] = z;
-  return object;
-}
-
 // The archive: the game's automats by name, two layers, a texture, a material, the box
 // meshes, the paddle (with six parts), the ball, the brick, the shadow plane and its blob,
 // and the level of N bricks.
@@ -98,11 +89,11 @@ formats::ArchiveWriter Archive(int bricks) {
   constexpr std::uint16_t kTemplateGroup = 8;
   const auto templateId = [](std::uint16_t index) { return MakeResourceID(kTemplateGroup, index); };
   formats::LevelFields level;
-  level.objects.push_back(Placed(templateId(1), 80, 3, 163));
+  level.objects.push_back({.templateId = templateId(1), .position = {80, 3, 163}});
   for (int i = 0; i < bricks; ++i) {
     const float x = 4.0f + 8.0f * static_cast<float>(i % kColumns);
     const float z = 10.0f + 6.0f * static_cast<float>(i / kColumns);
-    level.objects.push_back(Placed(templateId(3), x, kBrickSize[1] / 2, z));
+    level.objects.push_back({.templateId = templateId(3), .position = {x, kBrickSize[1] / 2, z}});
   }
   formats::ArchiveWriter writer;
   writer.Group("Levels", 12);
