@@ -89,6 +89,7 @@ formats::ArchiveWriter Archive(int bricks) {
   constexpr std::uint16_t kTemplateGroup = 8;
   const auto templateId = [](std::uint16_t index) { return MakeResourceID(kTemplateGroup, index); };
   formats::LevelFields level;
+  level.intro = true;  // as every game level: the camera flies in, then holds its orbit
   level.objects.push_back({.templateId = templateId(1), .position = {80, 3, 163}});
   for (int i = 0; i < bricks; ++i) {
     const float x = 4.0f + 8.0f * static_cast<float>(i % kColumns);
