@@ -1,14 +1,15 @@
 // The frame time of a game level: the game frame over an archive written here, entered by
-// SwitchLevel, with N ordinary bricks (textured cube meshes with box bodies) in rows over
-// the field, the paddle and B balls launched into them, on the offscreen device. Each
-// frame is the per-frame pass at a fixed 16 ms, ending with glFinish. The first half of the
-// frames is the frame's own FrameMove, timed whole; the second half runs the same steps in
-// the same order with clocks between them, for the split into physics (both sub-steps), the
-// scene layers' update (every automat), the drawing (layers, forms, EndScene, Present,
-// glFinish) and the rest. (Alternating the two frame by frame made the whole frames a
-// quarter faster on llvmpipe than either kind run on its own, so they run in blocks.) Between frames, outside the clocks, the paddle follows the ball nearest to it, the
-// lives are topped up and a lost ball is replaced by a new one on the paddle, launched at
-// its first update, so that B balls stay in play.
+// SwitchLevel, with N ordinary bricks (textured box meshes with box bodies) in rows over the
+// field, the paddle and B balls launched into them, on the offscreen device. Each frame is
+// the per-frame pass at a fixed 16 ms, ending with glFinish. The first half of the frames
+// is the frame's own FrameMove, timed whole; the second half runs the same steps in the same
+// order with clocks between them, for the split into physics (both sub-steps), the scene
+// layers' update (every automat), the drawing (layers, forms, EndScene, Present, glFinish)
+// and the rest. (Alternating the two frame by frame made the whole frames a quarter faster
+// on llvmpipe than either kind run on its own, so they run in blocks.) Between frames,
+// outside the clocks, the paddle follows the ball nearest to it, the lives are topped up and
+// a lost ball is replaced by a new one on the paddle, launched at its first update, so that
+// B balls stay in play.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
