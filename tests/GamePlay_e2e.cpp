@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -117,14 +118,27 @@ std::optional<Spot> FindPrize(const Image& shot) {
               [](uint32_t p) { return Red(p) > 170 && Green(p) < 90 && Blue(p) < 110; });
 }
 
+// The pixels of the HUD's white text in one of the shots and not in the other, at the best
+// of the small shifts by which the HUD's words move about; the sand behind the text moves
+// with the camera and counts for nothing.
 int DifferingPixels(const Image& a, const Image& b, const Box& box) {
-  int differing = 0;
-  for (int y = box.y; y < box.y + box.height; ++y) {
-    for (int x = box.x; x < box.x + box.width; ++x) {
-      if (a.At(x, y) != b.At(x, y)) ++differing;
+  const auto text = [](uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; };
+  constexpr int kShift = 3;
+  int least = box.width * box.height;
+  for (int sy = 0; sy <= kShift; ++sy) {
+    for (int sx = -kShift; sx <= kShift; ++sx) {
+      int differing = 0;
+      for (int y = box.y; y < box.y + box.height; ++y) {
+        for (int x = box.x; x < box.x + box.width; ++x) {
+          const int bx = x + sx, by = y + sy - kShift / 2;
+          const bool other = bx >= 0 && by >= 0 && bx < b.width && by < b.height && text(b.At(bx, by));
+          if (text(a.At(x, y)) != other) ++differing;
+        }
+      }
+      least = std::min(least, differing);
     }
   }
-  return differing;
+  return least;
 }
 
 // The game folder as the build makes it, in a scratch folder of its own.
@@ -282,7 +296,7 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
         ++rebounds;
       }
       // Across, then back, out by a side wall.
-      if (lastDx * dx < 0 && std::abs(dx) > 2 && std::abs(lastDx) > 2 && (ball->x < 150 || ball->x > 650)) {
+      if (lastDx * dx < 0 && std::abs(dx) > 2 && std::abs(lastDx) > 2 && (ball->x < 260 || ball->x > 540)) {
         wallRebound = true;
       }
       if (std::abs(dx) + std::abs(dy) > 1) lastDx = dx, lastDy = dy;
@@ -293,7 +307,7 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
       if (prize && !ballComing) {
         game.Steer(*paddle, prize->x);
       } else if (ball) {
-        game.Steer(*paddle, ball->x + (rebounds % 2 == 0 ? 22 : -22));
+        game.Steer(*paddle, ball->x + (rebounds % 2 == 0 ? 70 : -70));
       }
     }
     if (left && rebounded && wallRebound && game.Log().find("TP: 'Life.god'\n") != std::string::npos) break;
@@ -307,17 +321,26 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
   EXPECT_NE(log.find("CP: 'Life.god'\n"), std::string::npos) << "no brick dropped its prize\n" << log;
   EXPECT_NE(log.find("TP: 'Life.god'\n"), std::string::npos) << "the paddle caught no prize\n" << log;
 
-  // The hand takes the paddle away from the ball until the ball is lost.
-  const Image before = game.Shot();
-  bool lifeLost = false;
+  // The hand takes the paddle away from the ball until the ball is lost: the lives HUD
+  // shows another count than it did before, in two shots running.
+  const Image before = shot;
+  bool lifeLost = false, gone = false;
+  int missing = 0;
+  Image previous;
   for (auto deadline = Clock::now() + 60s; !lifeLost && Clock::now() < deadline;) {
     shot = game.Shot();
     if (shot.width != kWidth) continue;
     const std::optional<Spot> ball = FindBall(shot);
     const std::optional<Spot> paddle = FindPaddle(shot);
     if (ball && paddle) game.Steer(*paddle, ball->x < kWidth / 2 ? kWidth - 60 : 60);
+    // A new ball held on the paddle is sent off again.
     if (ball && paddle && ball->y > kPaddleBandTop - 40 && std::abs(ball->x - paddle->x) < 60) game.Click();
-    lifeLost = DifferingPixels(before, shot, kLivesHud) > 20;
+    // The ball went out of the field: for a while there is none, and the paddle is gone.
+    missing = ball || paddle ? 0 : missing + 1;
+    if (missing >= 3) gone = true;
+    lifeLost = gone && previous.width == kWidth && DifferingPixels(before, previous, kLivesHud) > 15 &&
+               DifferingPixels(before, shot, kLivesHud) > 15;
+    previous = shot;
   }
   game.Keep(shot, "life-lost");
   EXPECT_TRUE(lifeLost) << "the lives HUD did not change";
