@@ -359,6 +359,7 @@ PICTURES = {
     "board_end.png": board_end,
     "gem.png": lambda: flat([90, 240, 220]),
     "magnet.png": lambda: flat([120, 190, 255]),
+    "prize_life.png": lambda: flat([230, 40, 60]),
     "sky.png": sky,
     "shadow_blob.tga": shadow_blob,
     "ball_shadow.tga": lambda: radial(64, [0, 0, 0], lambda r: 0.6 * (1 - smooth(r))),

@@ -1,0 +1,376 @@
+// The demo levels played as a person plays them: the real program under an X server of our
+// own, the mouse moved and clicked with xdotool, what it shows read from screenshots and
+// what it logs from its run log. A player's hand follows the ball and the prizes it sees.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameRun.h"
+#include "fixtures/ScratchDirectory.h"
+#include "platform/d3d8/child_process.h"
+#include "platform/d3d8/x_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using d3d8_test::ChildProcess;
+using d3d8_test::Image;
+using d3d8_test::XServer;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The game draws its 800 x 600 screen over the whole of this one.
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kExitClosed = 1;
+// Below the HUD line; the paddle's bar stands in the band at the bottom.
+constexpr int kFieldTop = 45;
+constexpr int kPaddleBandTop = 500;
+
+struct Spot {
+  double x = 0;
+  double y = 0;
+};
+
+struct Box {
+  int x, y, width, height;
+};
+
+// The HUD's lives count and score, as the screen shows them.
+constexpr Box kLivesHud{55, 0, 70, 40};
+constexpr Box kScoreHud{180, 0, 100, 40};
+
+bool OnPath(const std::string& program) {
+  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string folder; std::getline(path, folder, ':');) {
+    if (fs::exists(fs::path(folder) / program)) return true;
+  }
+  return false;
+}
+
+int Red(uint32_t p) { return (p >> 16) & 0xFF; }
+int Green(uint32_t p) { return (p >> 8) & 0xFF; }
+int Blue(uint32_t p) { return p & 0xFF; }
+
+// The centre of the pixels that pass the test within the rows; none below the least count.
+template <typename Test>
+std::optional<Spot> Find(const Image& shot, int top, int bottom, int least, Test test) {
+  double sx = 0, sy = 0;
+  int count = 0;
+  for (int y = top; y < bottom && y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      if (!test(shot.At(x, y))) continue;
+      sx += x;
+      sy += y;
+      ++count;
+    }
+  }
+  if (count < least) return std::nullopt;
+  return Spot{sx / count, sy / count};
+}
+
+// The ball is the one round white thing on the field: the pixels whose whole neighbourhood
+// is white, which the thin strokes of the white captions never are.
+std::optional<Spot> FindBall(const Image& shot) {
+  const auto white = [&](int x, int y) {
+    const uint32_t p = shot.At(x, y);
+    return Red(p) > 235 && Green(p) > 235 && Blue(p) > 235;
+  };
+  constexpr int kCore = 3;
+  double sx = 0, sy = 0;
+  int count = 0;
+  for (int y = kFieldTop + kCore; y < shot.height - kCore; ++y) {
+    for (int x = kCore; x < shot.width - kCore; ++x) {
+      bool core = true;
+      for (int dy = -kCore; core && dy <= kCore; ++dy) {
+        for (int dx = -kCore; core && dx <= kCore; ++dx) core = white(x + dx, y + dy);
+      }
+      if (!core) continue;
+      sx += x;
+      sy += y;
+      ++count;
+    }
+  }
+  if (count == 0) return std::nullopt;
+  return Spot{sx / count, sy / count};
+}
+
+// The paddle's bar and gems are the only green-blue on the field.
+std::optional<Spot> FindPaddle(const Image& shot) {
+  return Find(shot, kPaddleBandTop, shot.height, 40,
+              [](uint32_t p) { return Green(p) > Red(p) + 25 && Green(p) > Blue(p) + 10; });
+}
+
+// The extra life falling to the paddle is the one red thing.
+std::optional<Spot> FindPrize(const Image& shot) {
+  return Find(shot, kFieldTop, shot.height, 12,
+              [](uint32_t p) { return Red(p) > 170 && Green(p) < 90 && Blue(p) < 110; });
+}
+
+// The pixels of the HUD's white text in one of the shots and not in the other, at the best
+// of the small shifts by which the HUD's words move about; the sand behind the text moves
+// with the camera and counts for nothing.
+int DifferingPixels(const Image& a, const Image& b, const Box& box) {
+  const auto text = [](uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; };
+  constexpr int kShift = 3;
+  int least = box.width * box.height;
+  for (int sy = 0; sy <= kShift; ++sy) {
+    for (int sx = -kShift; sx <= kShift; ++sx) {
+      int differing = 0;
+      for (int y = box.y; y < box.y + box.height; ++y) {
+        for (int x = box.x; x < box.x + box.width; ++x) {
+          const int bx = x + sx, by = y + sy - kShift / 2;
+          const bool other = bx >= 0 && by >= 0 && bx < b.width && by < b.height && text(b.At(bx, by));
+          if (text(a.At(x, y)) != other) ++differing;
+        }
+      }
+      least = std::min(least, differing);
+    }
+  }
+  return least;
+}
+
+// The game folder as the build makes it, in a scratch folder of its own.
+class Game {
+ public:
+  explicit Game(const XServer& server) : server_(server) {
+    const fs::path built = fs::path(ZR_GAME_PROGRAM).parent_path();
+    fs::copy_file(ZR_GAME_PROGRAM, folder_.path() / "VaskDrift");
+    fs::copy(built / "RESOURCE", folder_.path() / "RESOURCE", fs::copy_options::recursive);
+  }
+
+  bool Start(const std::string& level) {
+    return process_.Start({(folder_.path() / "VaskDrift").string(), "L:" + level},
+                          game_run::WithSanitizerExitCodes(server_.ClientEnvironment()));
+  }
+  std::string Log() const { return game_run::ReadLog(folder_.path() / "Exception.log"); }
+  bool WaitForLog(const std::string& text, std::chrono::seconds timeout) const {
+    return game_run::WaitForLog(folder_.path() / "Exception.log", text, timeout);
+  }
+
+  Image Shot() const { return server_.Screenshot(); }
+  // Kept beside the test for a person to look at, as "gameplay-shots/NAME.ppm".
+  void Keep(const Image& shot, const std::string& name) const {
+    const fs::path folder = fs::current_path() / "gameplay-shots";
+    fs::create_directories(folder);
+    std::string header = "P6\n" + std::to_string(shot.width) + " " + std::to_string(shot.height) + "\n255\n";
+    std::string data(shot.pixels.size() * 3, '\0');
+    for (size_t i = 0; i < shot.pixels.size(); ++i) {
+      data[i * 3] = static_cast<char>(Red(shot.pixels[i]));
+      data[i * 3 + 1] = static_cast<char>(Green(shot.pixels[i]));
+      data[i * 3 + 2] = static_cast<char>(Blue(shot.pixels[i]));
+    }
+    std::FILE* file = std::fopen((folder / (name + ".ppm")).c_str(), "wb");
+    if (!file) return;
+    std::fwrite(header.data(), 1, header.size(), file);
+    std::fwrite(data.data(), 1, data.size(), file);
+    std::fclose(file);
+  }
+
+  void Xdotool(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess tool;
+    if (tool.Start(command, server_.ClientEnvironment())) tool.Wait();
+  }
+  // A person's click lasts a moment, longer than a frame of the game.
+  void Click() const {
+    Xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(250ms);
+    Xdotool({"mouseup", "1"});
+  }
+  // The paddle follows the mouse's motion, half a field unit a step.
+  void MoveMouse(int dx) const { Xdotool({"mousemove_relative", "--", std::to_string(dx), "0"}); }
+  // The hand brings the paddle's centre under the spot, on the screen.
+  void Steer(const Spot& paddle, double targetX) const {
+    const int dx = static_cast<int>(std::lround((targetX - paddle.x) * 0.35));
+    if (dx != 0) MoveMouse(dx);
+  }
+
+  // Ended as the session ends it; the exit status.
+  int Close() {
+    process_.Signal(SIGTERM);
+    return process_.WaitFor(60s).value_or(-100);
+  }
+
+ private:
+  const XServer& server_;
+  fixtures::ScratchDirectory folder_;
+  ChildProcess process_;
+};
+
+std::vector<std::string> ErrorLines(const std::string& log) {
+  std::vector<std::string> found;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    std::string lowered = line;
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* mark : {"error", "exception", "fail", "not found", "fatal"}) {
+      if (lowered.find(mark) != std::string::npos) {
+        found.push_back(line);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+bool Near(const Spot& a, const Spot& b, double distance) {
+  return std::abs(a.x - b.x) <= distance && std::abs(a.y - b.y) <= distance;
+}
+
+// The ball held on the paddle, seen twice at one place once the intro's camera has come to
+// rest; none in time.
+std::optional<Image> WaitForHeldBall(const Game& game) {
+  std::optional<Spot> before;
+  for (auto deadline = Clock::now() + 60s; Clock::now() < deadline; std::this_thread::sleep_for(300ms)) {
+    Image shot = game.Shot();
+    if (shot.width != kWidth) continue;
+    const std::optional<Spot> ball = FindBall(shot);
+    const std::optional<Spot> paddle = FindPaddle(shot);
+    const bool held = ball && paddle && ball->y > kPaddleBandTop - 40 && std::abs(ball->x - paddle->x) < 60;
+    if (held && before && Near(*ball, *before, 2)) return shot;
+    before = held ? ball : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+class GamePlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_TRUE(server_.Start()) << "Xvfb does not start";
+  }
+
+  // The run ended cleanly, with nothing amiss in its log.
+  void ExpectCleanEnd(Game& game) {
+    EXPECT_EQ(game.Close(), kExitClosed) << game.Log();
+    const std::string log = game.Log();
+    EXPECT_NE(log.find("END SESSION: "), std::string::npos) << log;
+    EXPECT_EQ(ErrorLines(log), std::vector<std::string>{}) << log;
+  }
+
+  XServer server_{kWidth, kHeight};
+};
+
+TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBallCostsALife) {
+  Game game(server_);
+  ASSERT_TRUE(game.Start("Lvl_Egypt_01.lvl"));
+  ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_01.lvl\n", 60s)) << game.Log();
+  const std::optional<Image> held = WaitForHeldBall(game);
+  ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
+  game.Keep(*held, "held");
+  const Spot start = *FindBall(*held);
+
+  game.Click();
+  // The hand follows the ball, and goes for the prize while the ball is away; the paddle
+  // meets the ball off its centre, by turns on either side, so that it flies to the walls.
+  bool left = false, rebounded = false, wallRebound = false;
+  std::optional<Spot> last;
+  double lastDx = 0, lastDy = 0;
+  int rebounds = 0;
+  Image shot;
+  for (auto deadline = Clock::now() + 90s; Clock::now() < deadline;) {
+    shot = game.Shot();
+    if (shot.width != kWidth) continue;
+    const std::optional<Spot> ball = FindBall(shot);
+    const std::optional<Spot> paddle = FindPaddle(shot);
+    const std::optional<Spot> prize = FindPrize(shot);
+    if (ball && ball->y < start.y - 120) left = true;
+    if (ball && last) {
+      const double dx = ball->x - last->x, dy = ball->y - last->y;
+      // Coming down near the paddle, then going up again: the paddle returned it.
+      if (lastDy > 2 && dy < -2 && ball->y > kPaddleBandTop - 120) {
+        rebounded = true;
+        ++rebounds;
+      }
+      // Across, then back, out by a side wall.
+      if (lastDx * dx < 0 && std::abs(dx) > 2 && std::abs(lastDx) > 2 && (ball->x < 260 || ball->x > 540)) {
+        wallRebound = true;
+      }
+      if (std::abs(dx) + std::abs(dy) > 1) lastDx = dx, lastDy = dy;
+    }
+    if (ball) last = ball;
+    if (paddle) {
+      const bool ballComing = ball && lastDy > 0 && ball->y > 300;
+      if (prize && !ballComing) {
+        game.Steer(*paddle, prize->x);
+      } else if (ball) {
+        game.Steer(*paddle, ball->x + (rebounds % 2 == 0 ? 70 : -70));
+      }
+    }
+    if (left && rebounded && wallRebound && game.Log().find("TP: 'Life.god'\n") != std::string::npos) break;
+  }
+  game.Keep(shot, "played");
+  EXPECT_TRUE(left) << "the ball did not leave the paddle";
+  EXPECT_TRUE(rebounded) << "the paddle never returned the ball";
+  EXPECT_TRUE(wallRebound) << "the ball never came back from a side wall";
+  EXPECT_GT(DifferingPixels(*held, shot, kScoreHud), 20) << "the score HUD did not change";
+  const std::string log = game.Log();
+  EXPECT_NE(log.find("CP: 'Life.god'\n"), std::string::npos) << "no brick dropped its prize\n" << log;
+  EXPECT_NE(log.find("TP: 'Life.god'\n"), std::string::npos) << "the paddle caught no prize\n" << log;
+
+  // The hand takes the paddle away from the ball until the ball is lost: the lives HUD
+  // shows another count than it did before, in two shots running.
+  const Image before = shot;
+  bool lifeLost = false, gone = false;
+  int missing = 0;
+  Image previous;
+  for (auto deadline = Clock::now() + 60s; !lifeLost && Clock::now() < deadline;) {
+    shot = game.Shot();
+    if (shot.width != kWidth) continue;
+    const std::optional<Spot> ball = FindBall(shot);
+    const std::optional<Spot> paddle = FindPaddle(shot);
+    if (ball && paddle) game.Steer(*paddle, ball->x < kWidth / 2 ? kWidth - 60 : 60);
+    // A new ball held on the paddle is sent off again.
+    if (ball && paddle && ball->y > kPaddleBandTop - 40 && std::abs(ball->x - paddle->x) < 60) game.Click();
+    // The ball went out of the field: for a while there is none, and the paddle is gone.
+    missing = ball || paddle ? 0 : missing + 1;
+    if (missing >= 3) gone = true;
+    lifeLost = gone && previous.width == kWidth && DifferingPixels(before, previous, kLivesHud) > 15 &&
+               DifferingPixels(before, shot, kLivesHud) > 15;
+    previous = shot;
+  }
+  game.Keep(shot, "life-lost");
+  EXPECT_TRUE(lifeLost) << "the lives HUD did not change";
+  ExpectCleanEnd(game);
+}
+
+TEST_F(GamePlay, BreakingTheLastBrickWinsTheLevelAndTheBallStops) {
+  Game game(server_);
+  ASSERT_TRUE(game.Start("Lvl_Egypt_02.lvl"));
+  ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_02.lvl\n", 60s)) << game.Log();
+  const std::optional<Image> held = WaitForHeldBall(game);
+  ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
+  const Spot start = *FindBall(*held);
+  game.Click();
+  // The one brick stands straight ahead: the ball breaks it and the won level holds it still.
+  std::optional<Spot> still;
+  Image shot;
+  for (auto deadline = Clock::now() + 60s; !still && Clock::now() < deadline;) {
+    const Image first = game.Shot();
+    std::this_thread::sleep_for(1500ms);
+    shot = game.Shot();
+    if (first.width != kWidth || shot.width != kWidth) continue;
+    const std::optional<Spot> a = FindBall(first), b = FindBall(shot);
+    if (a && b && a->y < start.y - 60 && Near(*a, *b, 3)) still = b;
+  }
+  game.Keep(*held, "win-held");
+  game.Keep(shot, "won");
+  EXPECT_TRUE(still) << "the ball never stood still away from the paddle";
+  EXPECT_GT(DifferingPixels(*held, shot, kScoreHud), 20) << "the score HUD did not change";
+  ExpectCleanEnd(game);
+}
+
+}  // namespace
