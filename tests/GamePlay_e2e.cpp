@@ -264,40 +264,47 @@ class GamePlay : public testing::Test {
   XServer server_{kWidth, kHeight};
 };
 
-TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBallCostsALife) {
-  Game game(server_);
-  ASSERT_TRUE(game.Start("Lvl_Egypt_01.lvl"));
-  ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_01.lvl\n", 60s)) << game.Log();
+// One round of play on the level: the ball launched, followed and returned, the prize
+// chased. A person may miss the prize (a ball let through first marks it missed), so the
+// test plays up to three rounds, each in a fresh game.
+struct Round {
+  bool left = false, rebounded = false, wallRebound = false, caught = false;
+  Image held, shot;
+};
+
+Round PlayRound(Game& game) {
+  Round round;
+  if (!game.Start("Lvl_Egypt_01.lvl") || !game.WaitForLog("NL: Lvl_Egypt_01.lvl\n", 60s)) return round;
   const std::optional<Image> held = WaitForHeldBall(game);
-  ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
+  if (!held) return round;
+  round.held = *held;
   game.Keep(*held, "held");
   const Spot start = *FindBall(*held);
 
   game.Click();
   // The hand follows the ball, and goes for the prize while the ball is away; the paddle
   // meets the ball off its centre, by turns on either side, so that it flies to the walls.
-  bool left = false, rebounded = false, wallRebound = false;
   std::optional<Spot> last;
   double lastDx = 0, lastDy = 0;
   int rebounds = 0;
-  Image shot;
+  int gone = 0;
   for (auto deadline = Clock::now() + 90s; Clock::now() < deadline;) {
-    shot = game.Shot();
-    if (shot.width != kWidth) continue;
-    const std::optional<Spot> ball = FindBall(shot);
-    const std::optional<Spot> paddle = FindPaddle(shot);
-    const std::optional<Spot> prize = FindPrize(shot);
-    if (ball && ball->y < start.y - 120) left = true;
+    round.shot = game.Shot();
+    if (round.shot.width != kWidth) continue;
+    const std::optional<Spot> ball = FindBall(round.shot);
+    const std::optional<Spot> paddle = FindPaddle(round.shot);
+    const std::optional<Spot> prize = FindPrize(round.shot);
+    if (ball && ball->y < start.y - 120) round.left = true;
     if (ball && last) {
       const double dx = ball->x - last->x, dy = ball->y - last->y;
       // Coming down near the paddle, then going up again: the paddle returned it.
       if (lastDy > 2 && dy < -2 && ball->y > kPaddleBandTop - 120) {
-        rebounded = true;
+        round.rebounded = true;
         ++rebounds;
       }
       // Across, then back, out by a side wall.
       if (lastDx * dx < 0 && std::abs(dx) > 2 && std::abs(lastDx) > 2 && (ball->x < 260 || ball->x > 540)) {
-        wallRebound = true;
+        round.wallRebound = true;
       }
       if (std::abs(dx) + std::abs(dy) > 1) lastDx = dx, lastDy = dy;
     }
@@ -310,16 +317,34 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
         game.Steer(*paddle, ball->x + (rebounds % 2 == 0 ? 70 : -70));
       }
     }
-    if (left && rebounded && wallRebound && game.Log().find("TP: 'Life.god'\n") != std::string::npos) break;
+    const std::string log = game.Log();
+    round.caught = log.find("TP: 'Life.god'\n") != std::string::npos;
+    if (round.left && round.rebounded && round.wallRebound && round.caught) break;
+    // A life lost after the prize fell (the ball and the paddle gone for a while) marks the
+    // prize missed: this round cannot catch it any more.
+    gone = ball || paddle ? 0 : gone + 1;
+    if (log.find("CP: 'Life.god'\n") != std::string::npos && !round.caught && gone >= 3) break;
   }
-  game.Keep(shot, "played");
-  EXPECT_TRUE(left) << "the ball did not leave the paddle";
-  EXPECT_TRUE(rebounded) << "the paddle never returned the ball";
-  EXPECT_TRUE(wallRebound) << "the ball never came back from a side wall";
-  EXPECT_GT(DifferingPixels(*held, shot, kScoreHud), 20) << "the score HUD did not change";
-  const std::string log = game.Log();
+  game.Keep(round.shot, "played");
+  return round;
+}
+
+TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBallCostsALife) {
+  std::optional<Game> game;
+  Round round;
+  for (int attempt = 0; attempt < 3 && !round.caught; ++attempt) {
+    game.emplace(server_);
+    round = PlayRound(*game);
+  }
+  ASSERT_EQ(round.held.width, kWidth) << "the paddle never showed the ball it holds\n" << game->Log();
+  EXPECT_TRUE(round.left) << "the ball did not leave the paddle";
+  EXPECT_TRUE(round.rebounded) << "the paddle never returned the ball";
+  EXPECT_TRUE(round.wallRebound) << "the ball never came back from a side wall";
+  EXPECT_GT(DifferingPixels(round.held, round.shot, kScoreHud), 20) << "the score HUD did not change";
+  const std::string log = game->Log();
   EXPECT_NE(log.find("CP: 'Life.god'\n"), std::string::npos) << "no brick dropped its prize\n" << log;
-  EXPECT_NE(log.find("TP: 'Life.god'\n"), std::string::npos) << "the paddle caught no prize\n" << log;
+  EXPECT_TRUE(round.caught) << "the paddle caught no prize in three rounds\n" << log;
+  Image shot = round.shot;
 
   // The hand takes the paddle away from the ball until the ball is lost: the lives HUD
   // shows another count than it did before, in two shots running.
@@ -328,13 +353,13 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
   int missing = 0;
   Image previous;
   for (auto deadline = Clock::now() + 60s; !lifeLost && Clock::now() < deadline;) {
-    shot = game.Shot();
+    shot = game->Shot();
     if (shot.width != kWidth) continue;
     const std::optional<Spot> ball = FindBall(shot);
     const std::optional<Spot> paddle = FindPaddle(shot);
-    if (ball && paddle) game.Steer(*paddle, ball->x < kWidth / 2 ? kWidth - 60 : 60);
+    if (ball && paddle) game->Steer(*paddle, ball->x < kWidth / 2 ? kWidth - 60 : 60);
     // A new ball held on the paddle is sent off again.
-    if (ball && paddle && ball->y > kPaddleBandTop - 40 && std::abs(ball->x - paddle->x) < 60) game.Click();
+    if (ball && paddle && ball->y > kPaddleBandTop - 40 && std::abs(ball->x - paddle->x) < 60) game->Click();
     // The ball went out of the field: for a while there is none, and the paddle is gone.
     missing = ball || paddle ? 0 : missing + 1;
     if (missing >= 3) gone = true;
@@ -342,9 +367,9 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
                DifferingPixels(before, shot, kLivesHud) > 15;
     previous = shot;
   }
-  game.Keep(shot, "life-lost");
+  game->Keep(shot, "life-lost");
   EXPECT_TRUE(lifeLost) << "the lives HUD did not change";
-  ExpectCleanEnd(game);
+  ExpectCleanEnd(*game);
 }
 
 TEST_F(GamePlay, BreakingTheLastBrickWinsTheLevelAndTheBallStops) {
