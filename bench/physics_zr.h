@@ -68,7 +68,7 @@ class ZrScene {
 
   // The game's world with the gravity, slop and solver passes every engine here shares.
   static PhysWorldDesc WorldDesc() {
-    PhysWorldDesc desc = physics_test::GameWorldDesc();
+    PhysWorldDesc desc = GameWorldDesc();
     desc.gravity.Set(0.0f, kGravityY, 0.0f, 0.0f);
     desc.penetrationSlop = kPenetrationSlop;
     desc.maxIterations = kSolverIterations;

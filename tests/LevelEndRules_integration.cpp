@@ -157,7 +157,7 @@ TEST_F(LevelEndRules, TheWinWaitsForThePrizesThenFadesAndShowsTheResultOnceHalfO
     EXPECT_EQ(Stars(), index == 18 ? 0 : 500) << index;
     EXPECT_EQ(frame.m_bPaused, 0);
 
-    CZR_Sprite caption(nullptr);
+    CZR_GameObject caption(nullptr, nullptr, &frame);
     PrizeCaption = &caption;
     frame.m_pFade->m_pMaterial->material.Diffuse.a = 0.5f;
     FramePass::RunLevelEndRules(frame, 10.0f);

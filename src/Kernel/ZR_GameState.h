@@ -8,7 +8,7 @@
 #include "Kernel/ZR_ResourceID.h"
 #include "Kernel/ZR_StartUpState.h"
 
-class CZR_Sprite;
+class CZR_GameObject;
 
 // The running game's score, shown by the HUD.
 extern std::int32_t GlobalGameScore;
@@ -31,9 +31,8 @@ extern float GlobalSplashTimers[3];
 extern float GlobalFastFrameTimer;
 
 // The caption of the prize rules, hidden when a level's result comes up; null when none.
-extern CZR_Sprite* PrizeCaption;
+extern CZR_GameObject* PrizeCaption;
 
-class CZR_GameObject;
 
 // The paddle of the current level, or null (menu levels have none); set by the level switch.
 extern CZR_GameObject* BoardObject;

@@ -1,45 +1,17 @@
 #include "automats/GameWorld.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cstring>
 #include <iterator>
 
 #include "automats/ContactCallbacks.h"
+#include "automats/GameWorldDesc.h"
 #include "physics/PhysPlane.h"
 #include "physics/PhysWorld.h"
 
 namespace {
 
-PhysWorldDesc GameWorldDesc() {
-  PhysWorldDesc desc;
-  desc.gravity.Set(0.0f, -40.0f, 0.0f, 0.0f);
-  desc.maxContactsPerTest = 2;
-  desc.penetrationSlop = 0.2f;
-  desc.gridMin.Set(-10.0f, -10.0f, -10.0f, 0.0f);
-  desc.gridMax.Set(190.0f, 190.0f, 190.0f, 0.0f);
-  for (int axis = 0; axis < 3; ++axis) desc.cells[axis] = 10;
-  desc.maxIterations = 10;
-  desc.minIterations = 3;
-  desc.maxPeriod = 10;
-  desc.minPeriod = 3;
-  desc.wakeThreshold = 180.0f;
-  return desc;
-}
-
-struct MaterialValues {
-  const char* name;
-  float friction;
-  float tangential;
-  float restitution;
-};
-
-constexpr MaterialValues kMaterials[kGameMaterialCount] = {
-    {"ball", FLT_MAX, 1.0f, 0.0f},   {"Stone", 10.0f, 0.15f, 0.1f},  {"Wall", 0.0f, 0.0f, 0.0f},
-    {"Ground", 10.0f, 0.15f, 0.1f},  {"Order", 10.0f, 0.15f, 0.1f},  {"Bullet", 10.0f, 0.15f, 0.1f},
-    {"UnDestroy", 0.0f, 0.0f, 0.0f}, {"Explosion", 0.0f, 0.0f, 0.0f}, {"Board", 0.0f, 0.0f, 0.0f},
-    {"Enemy", 10.0f, 0.15f, 0.1f},   {"Lighting", 0.0f, 0.0f, 0.0f},  {"Meteor", 0.0f, 0.0f, 0.0f},
-};
+static_assert(std::size(kGameMaterialValues) == kGameMaterialCount);
 
 struct WallPlane {
   const char* name;
@@ -111,7 +83,7 @@ CPhysWorld* CreateGameWorld(std::int32_t (&materials)[kGameMaterialCount],
   CPhysPlane* ground = CreateFieldPlane(*world, 0.0f, 1.0f, 0.0f, 0.0f, "Ground");
   ground->m_grounded = 1;
   for (std::size_t m = 0; m < kGameMaterialCount; ++m) {
-    const MaterialValues& values = kMaterials[m];
+    const GameMaterialValues& values = kGameMaterialValues[m];
     materials[m] = world->CreateMaterial(values.friction, values.tangential, values.restitution, values.name);
   }
   ground->SetMaterial(materials[kMaterialGround]);

@@ -35,7 +35,7 @@ float EndOffset(const CZR_GameObject& board, std::size_t slot) {
 
 // The old caption breaks up at once; a new word, anchored low on the screen, takes its place.
 CZR_GameObject* ReplacePrizeCaption(CZR_GameMainFrame& frame) {
-  if (auto* old = dynamic_cast<CZR_GameObject*>(PrizeCaption)) BreakUpPrizeCaption(old);
+  if (PrizeCaption) BreakUpPrizeCaption(PrizeCaption);
   CZR_GameObject* word =
       frame.m_pGameObjectServer ? frame.m_pGameObjectServer->CreateObject(WellKnownIds.Ob_Wordletter, nullptr, nullptr)
                                 : nullptr;
@@ -98,5 +98,5 @@ void CatchPrize(CZR_GameObject* prize, PrizeData& data) {
   }
   prize->DeactivateTree();
   ForgetFallingPrize(prize, data);
-  if (auto* caption = dynamic_cast<CZR_GameObject*>(PrizeCaption)) SetPrizeCaptionText(caption, text);
+  if (PrizeCaption) SetPrizeCaptionText(PrizeCaption, text);
 }

@@ -118,7 +118,7 @@ class ShadowPass : public RenderTest {
   static inline const CMatrix4 kUntouched = CMatrix4::FromRows({9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9});
 
   ShadowFrame shadowFrame_;
-  CPhysWorld world_{physics_test::GameWorldDesc()};
+  CPhysWorld world_{GameWorldDesc()};
   CPtrArray<CZR_GameObject> extra_{1, 1};
   std::vector<std::unique_ptr<DynamicTexture>> targets_;
   std::vector<std::unique_ptr<CZR_GameObject>> planes_;

@@ -45,7 +45,7 @@ class LevelBodies : public ::testing::Test {
   }
 
   CZR_GameMainFrame frame;
-  CPhysWorld world{physics_test::GameWorldDesc()};
+  CPhysWorld world{GameWorldDesc()};
   std::vector<std::unique_ptr<CZR_GameObject>> objects;
 };
 

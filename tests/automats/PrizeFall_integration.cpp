@@ -215,7 +215,7 @@ TEST_F(PrizeFall, ACaughtPrizeScoresCountsLogsAndEndsWithANewCaption) {
   EXPECT_EQ(frame().m_nLevelStat1, 1);
   EXPECT_EQ(log.NewLines(), (std::vector<std::string>{"CP: 'Ob_Prieze_RACKET_death.god'",
                                                       "TP: 'Ob_Prieze_RACKET_death.god'"}));
-  auto* caption = dynamic_cast<CZR_GameObject*>(PrizeCaption);
+  CZR_GameObject* caption = PrizeCaption;
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption->Block()->templateId, Id("Ob_Wordletter.god"));
   EXPECT_EQ(caption->Block()->position[1], -275.0f);
@@ -243,7 +243,7 @@ TEST_F(PrizeFall, TheLastCaptionIsForgottenOnceItsWordRetiresSoAReusedWordIsNeve
   prize->Block()->position[2] = 163.0f;
   Data(prize).velocity[2] = 0.0f;
   Prize_Automat::OnFall(prize, 10.0f);
-  auto* word = dynamic_cast<CZR_GameObject*>(PrizeCaption);
+  CZR_GameObject* word = PrizeCaption;
   ASSERT_NE(word, nullptr);
 
   word->DeactivateTree();  // the caption broke up

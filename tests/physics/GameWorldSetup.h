@@ -1,13 +1,13 @@
 // The pieces of a world set up as the game sets it up, shared by the scenario tests and the
-// benchmark: its description, its twelve materials after "Default", the planes of its field,
+// benchmark: the game's own description and materials (automats/GameWorldDesc.h), the planes of its field,
 // its bricks and balls, and a millisecond clock that makes every step take a chosen time.
 // Header-only and free of the test framework, so that the benchmark can include it.
 #pragma once
 
-#include <cfloat>
 #include <cstdint>
 #include <cstring>
 
+#include "automats/GameWorldDesc.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysDesc.h"
 #include "physics/PhysPlane.h"
@@ -23,30 +23,9 @@ enum GameMaterial : std::int32_t {
   kLighting, kMeteor,
 };
 
-inline PhysWorldDesc GameWorldDesc() {
-  PhysWorldDesc desc;
-  desc.gravity.Set(0.0f, -40.0f, 0.0f, 0.0f);
-  desc.maxContactsPerTest = 2;
-  desc.penetrationSlop = 0.2f;
-  desc.gridMin.Set(-10.0f, -10.0f, -10.0f, 0.0f);
-  desc.gridMax.Set(190.0f, 190.0f, 190.0f, 0.0f);
-  for (int axis = 0; axis < 3; ++axis) desc.cells[axis] = 10;
-  desc.maxIterations = 10;
-  desc.minIterations = 3;
-  desc.maxPeriod = 10;
-  desc.minPeriod = 3;
-  desc.wakeThreshold = 180.0f;
-  return desc;
-}
-
+// The game's materials after the world's own "Default", in their order.
 inline void CreateGameMaterials(CPhysWorld& world) {
-  const struct { const char* name; float friction, tangential, restitution; } materials[] = {
-      {"ball", FLT_MAX, 1.0f, 0.0f}, {"Stone", 10.0f, 0.15f, 0.1f}, {"Wall", 0, 0, 0},
-      {"Ground", 10.0f, 0.15f, 0.1f}, {"Order", 10.0f, 0.15f, 0.1f},
-      {"Bullet", 10.0f, 0.15f, 0.1f}, {"UnDestroy", 0, 0, 0}, {"Explosion", 0, 0, 0},
-      {"Board", 0, 0, 0}, {"Enemy", 10.0f, 0.15f, 0.1f}, {"Lighting", 0, 0, 0},
-      {"Meteor", 0, 0, 0}};
-  for (const auto& m : materials) {
+  for (const GameMaterialValues& m : kGameMaterialValues) {
     world.CreateMaterial(m.friction, m.tangential, m.restitution, m.name);
   }
 }
