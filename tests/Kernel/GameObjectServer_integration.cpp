@@ -156,9 +156,16 @@ formats::ArchiveWriter Archive() {
 }
 
 // Counts its handlers' runs in the object's data; state 0 moves the object on to state 1.
+// The count of live records is that of the live objects of the test automat.
 struct TestData : AutomatData {
+  TestData() { ++live; }
+  TestData(const TestData&) = delete;
+  TestData& operator=(const TestData&) = default;
+  ~TestData() override { --live; }
+
   int zeroRuns = 0;
   int oneRuns = 0;
+  static inline int live = 0;
 };
 
 class TestAutomat : public CFiniteAutomat {
@@ -301,14 +308,13 @@ TEST_F(GameObjects, NewObjectsTakeTheTemplateAndTheirLayersList) {
   EXPECT_EQ(screen->m_pMeshes[0]->vertexBuffer, session_->resources->MeshServer()->m_pDefaultQuad->vertexBuffer);
   EXPECT_EQ(screen->m_pMeshes[0]->stride, 20u);
 
-  // A full list refuses an object; it then belongs to no layer, and its creator owns it.
+  // A full list refuses a new object, which goes at once: nothing would update, draw or
+  // delete it.
   CZR_GameObject inUse(nullptr, nullptr, nullptr);
   inUse.m_inUse = true;
   CPtrArray<CZR_GameObject>& full = session_->Layer(1).Transparent();
   while (full.m_nCount < kPtrArrayMaxCount) full.Add(&inUse);
-  std::unique_ptr<CZR_GameObject> refused(Create("Ob_Glass.god"));
-  ASSERT_NE(refused, nullptr);
-  EXPECT_EQ(refused->m_pLayer, nullptr);
+  EXPECT_EQ(Create("Ob_Glass.god"), nullptr);
   EXPECT_EQ(full.m_nCount, kPtrArrayMaxCount);
   full.m_nCount = 1;
 
@@ -404,6 +410,28 @@ TEST_F(GameObjects, ChildrenFollowTheirRecordsAndComeBackWithTheParent) {
   CZR_GameObject* spark = Back().FindReusable(Template("Ob_Spark.god"));
   ASSERT_NE(spark, nullptr);
   EXPECT_EQ(spark->Parent(), nullptr);
+}
+
+TEST_F(GameObjects, AnObjectAFullListRefusesIsDeletedAndItsLayeredChildRetired) {
+  CZR_GameObject inUse(nullptr, nullptr, nullptr);
+  inUse.m_inUse = true;
+  CPtrArray<CZR_GameObject>& list = Back().Opaque();
+  while (list.m_nCount < kPtrArrayMaxCount) list.Add(&inUse);
+  const int live = TestData::live;
+  EXPECT_EQ(Create("Ob_Ball.god"), nullptr);
+  EXPECT_EQ(TestData::live, live);
+
+  // Room for one: the parent's layered child takes it, the parent is refused and goes with
+  // its layerless child; the layered one stays in its list, retired, without a parent.
+  list.m_nCount = kPtrArrayMaxCount - 1;
+  EXPECT_EQ(Create("Ob_Parent.god"), nullptr);
+  EXPECT_EQ(TestData::live, live + 1);
+  ASSERT_EQ(list.m_nCount, kPtrArrayMaxCount);
+  std::unique_ptr<CZR_GameObject> child(list.m_ppItems[kPtrArrayMaxCount - 1]);
+  list.m_nCount = 0;
+  EXPECT_EQ(child->Block()->templateId, Template("Ob_Ball.god"));
+  EXPECT_FALSE(child->m_inUse);
+  EXPECT_EQ(child->Parent(), nullptr);
 }
 
 TEST_F(GameObjects, HandlersChangeTheStateForTheNextFrame) {
