@@ -118,6 +118,12 @@ CZR_GameObject* CZR_GameObjectServer::CreateObject(ResourceID id, CZR_CellGrid* 
   return NewObject(id, objectTemplate, grid, parent);
 }
 
+bool CZR_GameObjectServer::KeepsObjectsInALayer(ResourceID id) {
+  if (m_templateCount == 0 || id == kNoResource || id == m_cursorTemplateId) return false;
+  const CZR_ObjectTemplate* objectTemplate = GetTemplate(id, true);
+  return objectTemplate && LayerOf(*objectTemplate);
+}
+
 void CZR_GameObjectServer::ReuseObject(CZR_GameObject* object, CZR_GameObject* parent) {
   if (!object->m_pTemplate) return;
   GameObjectBlock* block = object->Block();

@@ -39,6 +39,11 @@ class CZR_GameObjectServer {
   // without a layer belongs to no layer: its creator owns it.
   CZR_GameObject* CreateObject(ResourceID id, CZR_CellGrid* grid, CZR_GameObject* parent);
 
+  // Whether the template's objects go into a list of its scene layer, which updates, draws
+  // and deletes them; loads the template. False for -1, for an ID that names no template,
+  // for a template without a layer and for the cursor's.
+  bool KeepsObjectsInALayer(ResourceID id);
+
   // Re-initialises a retired object of its own template under the parent, as CreateObject
   // does when it reuses one.
   void ReuseObject(CZR_GameObject* object, CZR_GameObject* parent);

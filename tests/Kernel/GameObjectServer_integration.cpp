@@ -41,7 +41,7 @@ const char* const kTemplates[] = {
     "Ob_Ball.god",    "Ob_Glass.god",     "Ob_cursor_mouse.god", "Ob_Screen.god",     "Ob_Parent.god",
     "Ob_Loose.god",   "Ob_Broken.god",    "Ob_Emitter.god",      "Ob_Spark.god",      "Ob_Loop.god",
     "Ob_State12.god", "Ob_BigState.god",  "Ob_Truncated.god",    "Ob_Empty.god",      "Ob_Twice.god",
-    "Ob_Gun.god",     "Ob_Random.god",
+    "Ob_Gun.god",     "Ob_Random.god",    "Ob_LooseSpawner.god",
 };
 
 ResourceID Template(const std::string& name) {
@@ -119,6 +119,9 @@ std::map<std::string, std::vector<std::uint8_t>> TemplateFiles() {
   gun.spawnB[0].attach = true;
   gun.spawnB[2].randomPosition = true;
   gun.spawnB[2].positionSpread = 2;
+  TemplateFields& looseSpawner = t["Ob_LooseSpawner.god"] = InLayer(kBackLayer);
+  looseSpawner.spawnA = {Spawn("Ob_Loose.god", 2, 0), Spawn("Ob_Loose.god", 1, 0)};
+  looseSpawner.spawnA[1].attach = true;
   TemplateFields& random = t["Ob_Random.god"] = InLayer(kBackLayer);
   random.spawnA = {Spawn("Ob_Spark.god", 1, 0), Spawn("Ob_Spark.god", 2, 50)};
   random.spawnA[0].randomInterval = true;
@@ -493,6 +496,15 @@ TEST_F(GameObjects, EmittersBurstOnceElapsedReachesTheInterval) {
   EXPECT_EQ(Create("Ob_Emitter.god"), emitter);
   EXPECT_EQ(emitter->m_spawnTimersA[0].elapsed, 300);
   EXPECT_EQ(BurstCalls(emitter, 100, 3, sparks), std::vector<int>{3});
+}
+
+TEST_F(GameObjects, AnEmitterMakesNothingOfATemplateWithoutALayer) {
+  CZR_GameObject* spawner = Create("Ob_LooseSpawner.god");
+  ASSERT_NE(spawner, nullptr);
+  const int live = TestData::live;
+  for (std::size_t record : {0u, 1u}) spawner->UpdateSpawnList(SpawnList::kA, 16, record);
+  EXPECT_EQ(TestData::live, live);
+  EXPECT_EQ(spawner->m_spawnTimersA[0].elapsed, 16) << "the timer runs as ever";
 }
 
 TEST_F(GameObjects, RandomEmitterValuesStayInRange) {
