@@ -60,7 +60,24 @@ function(zr_folder_tests prefix)
       "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${ZR_TEST_ENVIRONMENT}]==])\n"
       "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
+    zr_whole_process_test(${target} ${kind})
   endforeach()
+endfunction()
+
+# CTest runs every discovered test in a process of its own; this runs the whole binary once
+# more in one process, so that what a test leaves behind (a GL context, the message queue, a
+# global) cannot decide another's result unseen. It runs in a folder of its own, beside the
+# single runs of the same tests. The end-to-end binaries run programs in processes of their
+# own and are the slowest, so they run once.
+function(zr_whole_process_test target kind)
+  if(kind STREQUAL "e2e")
+    return()
+  endif()
+  set(test ${target}_whole_process)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${test})
+  file(MAKE_DIRECTORY ${folder})
+  add_test(NAME ${test} COMMAND ${target} WORKING_DIRECTORY ${folder})
+  set_tests_properties(${test} PROPERTIES LABELS integration ENVIRONMENT "${ZR_TEST_ENVIRONMENT}")
 endfunction()
 
 # A file parser's fuzz target: LLVMFuzzerTestOneInput in tests/fuzz/<name>_fuzz.cpp and its

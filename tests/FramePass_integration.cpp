@@ -31,6 +31,7 @@ class DrawnPass : public ::testing::Test {
     frame_.m_pDevice = nullptr;
     frame_.m_pSprite = nullptr;
     DestroyWindow(window);
+    DispatchWaitingMessages();
     UnregisterClassA(kClass);
     std::free(frame_.m_pClassName);
     frame_.m_pClassName = nullptr;

@@ -39,6 +39,19 @@ inline void ResetFrameState() {
   GlobalDataLevelPath.clear();
 }
 
+// Dispatches every waiting message; false when the quit message came, which is then taken.
+// A test that destroys a frame's window takes the quit it posts, or the next test's first
+// message loop would end at once.
+inline bool DispatchWaitingMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+    if (!GetMessageA(&message, nullptr, 0, 0)) return false;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return true;
+}
+
 // ShowCursor's counter as it stands.
 inline int CursorCount() {
   ShowCursor(TRUE);

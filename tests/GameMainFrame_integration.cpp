@@ -54,16 +54,7 @@ class FrameWithWindow : public ::testing::Test {
     ResetFrameState();
   }
 
-  // Dispatches every waiting message; false when the quit message came.
-  bool Dispatch() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-      if (!GetMessageA(&message, nullptr, 0, 0)) return false;
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    return true;
-  }
+  static bool Dispatch() { return DispatchWaitingMessages(); }
 
   HWND Window() const { return frame_->m_hWnd; }
 

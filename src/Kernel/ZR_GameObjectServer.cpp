@@ -52,6 +52,16 @@ void CopyFromTemplate(CZR_GameObject& object, const CZR_ObjectTemplate& objectTe
   object.Block()->renderMode = header.renderKind;
 }
 
+// A new object that is not kept goes with its layerless children; those in layers would
+// point to the deleted parent, so they are retired instead, for reuse.
+void RetireLayeredChildren(CZR_GameObject& object) {
+  for (ChildSlot& slot : object.m_children) {
+    if (!slot.child || slot.owned) continue;
+    slot.child->SetParent(nullptr);
+    slot.child->DeactivateTree();
+  }
+}
+
 void PutInUse(CZR_GameObject& object, CZR_GameObject* parent) {
   object.m_visible = true;
   object.m_active = true;
@@ -108,6 +118,12 @@ CZR_GameObject* CZR_GameObjectServer::CreateObject(ResourceID id, CZR_CellGrid* 
   return NewObject(id, objectTemplate, grid, parent);
 }
 
+bool CZR_GameObjectServer::KeepsObjectsInALayer(ResourceID id) {
+  if (m_templateCount == 0 || id == kNoResource || id == m_cursorTemplateId) return false;
+  const CZR_ObjectTemplate* objectTemplate = GetTemplate(id, true);
+  return objectTemplate && LayerOf(*objectTemplate);
+}
+
 void CZR_GameObjectServer::ReuseObject(CZR_GameObject* object, CZR_GameObject* parent) {
   if (!object->m_pTemplate) return;
   GameObjectBlock* block = object->Block();
@@ -137,18 +153,15 @@ CZR_GameObject* CZR_GameObjectServer::NewObject(ResourceID id, CZR_ObjectTemplat
   object->BindWeapons();
   object->InitSpawnTimers();
   if (!CreateChildren(object.get())) {
-    // The children made so far would point to a deleted parent; those in layers are
-    // retired instead, for reuse, and the layerless ones go with the parent.
-    for (ChildSlot& slot : object->m_children) {
-      if (!slot.child || slot.owned) continue;
-      slot.child->SetParent(nullptr);
-      slot.child->DeactivateTree();
-    }
+    RetireLayeredChildren(*object);
     return nullptr;
   }
   CZR_SceneLayer* layer = LayerOf(*objectTemplate);
   if (layer && id != m_cursorTemplateId) {
-    Place(object.get(), layer, (objectTemplate->m_header.flags & kTemplateTransparent) != 0);
+    if (!Place(object.get(), layer, (objectTemplate->m_header.flags & kTemplateTransparent) != 0)) {
+      RetireLayeredChildren(*object);
+      return nullptr;
+    }
   } else if (layer) {
     // The cursor belongs to its layer but to neither list: the main frame drives it.
     object->m_pLayer = layer;
@@ -157,13 +170,13 @@ CZR_GameObject* CZR_GameObjectServer::NewObject(ResourceID id, CZR_ObjectTemplat
   return object.release();
 }
 
-void CZR_GameObjectServer::Place(CZR_GameObject* object, CZR_SceneLayer* layer, bool transparent) const {
+bool CZR_GameObjectServer::Place(CZR_GameObject* object, CZR_SceneLayer* layer, bool transparent) const {
   CPtrArray<CZR_GameObject>& list = transparent ? layer->Transparent() : layer->Opaque();
   const std::uint16_t before = list.m_nCount;
   list.Add(object);
-  // A full list refuses the object; it then belongs to no layer, so that its creator is
-  // seen to own it.
-  if (list.m_nCount != before) object->m_pLayer = layer;
+  if (list.m_nCount == before) return false;
+  object->m_pLayer = layer;
+  return true;
 }
 
 bool CZR_GameObjectServer::CreateChildren(CZR_GameObject* object) {

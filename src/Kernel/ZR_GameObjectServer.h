@@ -34,9 +34,15 @@ class CZR_GameObjectServer {
   // An object of the template under the parent, in use, visible and active, its automat
   // bound: a retired one of the template's layer re-initialised at the origin, else a new
   // one added to the layer's opaque or transparent list. Null for -1, for an ID that names
-  // no template and when a child of a new object cannot be made. An object of a template
-  // without a layer, or refused by a full list, belongs to no layer: its creator owns it.
+  // no template, when a child of a new object cannot be made and when the layer's list is
+  // full (nothing would ever update, draw or delete the object). An object of a template
+  // without a layer belongs to no layer: its creator owns it.
   CZR_GameObject* CreateObject(ResourceID id, CZR_CellGrid* grid, CZR_GameObject* parent);
+
+  // Whether the template's objects go into a list of its scene layer, which updates, draws
+  // and deletes them; loads the template. False for -1, for an ID that names no template,
+  // for a template without a layer and for the cursor's.
+  bool KeepsObjectsInALayer(ResourceID id);
 
   // Re-initialises a retired object of its own template under the parent, as CreateObject
   // does when it reuses one.
@@ -48,8 +54,9 @@ class CZR_GameObjectServer {
   CZR_SceneLayer* LayerOf(const CZR_ObjectTemplate& objectTemplate) const;
   CZR_GameObject* NewObject(ResourceID id, CZR_ObjectTemplate* objectTemplate, CZR_CellGrid* grid,
                             CZR_GameObject* parent);
-  // Puts a new object in the list its template chooses and records the layer.
-  void Place(CZR_GameObject* object, CZR_SceneLayer* layer, bool transparent) const;
+  // Puts a new object in the list its template chooses and records the layer; false when
+  // the full list refuses it.
+  bool Place(CZR_GameObject* object, CZR_SceneLayer* layer, bool transparent) const;
   void BindAutomat(CZR_GameObject* object) const;
   // Makes the object's children. A chain of nested children longer than the number of
   // templates must come back to a template it already passed: such a file is fatal.

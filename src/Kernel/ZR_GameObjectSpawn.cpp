@@ -122,7 +122,8 @@ void CZR_GameObject::UpdateEmitter(const SpawnRecord& record, SpawnTimer& timer,
 
 void CZR_GameObject::EmitBurst(const SpawnRecord& record) {
   CZR_GameObjectServer* server = m_pFrame ? m_pFrame->m_pGameObjectServer : nullptr;
-  if (!server) return;
+  // Nobody keeps what is emitted but its layer: without one the objects would be nobody's.
+  if (!server || !server->KeepsObjectsInALayer(record.templateId)) return;
   const std::int64_t count = record.randomCount ? RandomAround(record.count, record.countSpread) : record.count;
   for (std::int64_t n = 0; n < count; ++n) {
     CZR_GameObject* child = server->CreateObject(record.templateId, m_pCellGrid, nullptr);

@@ -1,5 +1,6 @@
 #include "automats/Automat_Shadow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -79,6 +80,15 @@ DynamicTexture* AddTarget(CZR_GameMainFrame& frame) {
   return record;
 }
 
+// A reused plane keeps the target it had while the frame's list still holds it: a new one
+// each time would stay in the list until the level switch.
+DynamicTexture* TargetFor(CZR_GameMainFrame& frame, DynamicTexture* had) {
+  const CPtrArray<DynamicTexture>* list = frame.m_pDynamicTextures;
+  if (!had || !list) return AddTarget(frame);
+  DynamicTexture** const end = list->m_ppItems + list->m_nCount;
+  return std::find(list->m_ppItems, end, had) != end ? had : AddTarget(frame);
+}
+
 CZR_GameObject* SpareShadow(CZR_GameMainFrame& frame) {
   CZR_GameObject* spare = CreateShadowObject(frame);
   if (spare) spare->Block()->position[0] = kSpareX;
@@ -99,10 +109,11 @@ void Automat_Shadow::InitObject(CZR_GameObject* object) {
   ReleaseOwnedQuad(data->quad);
   data->quad = nullptr;
   data->startWord = kStartWord;
-  data->target = AddTarget(frame);
+  data->target = TargetFor(frame, data->target);
   Bind(object, data);
   data->plane = object;
-  data->blob = SpareShadow(frame);
+  // A reused plane's spare shadow is still in its layer, in use: it is kept likewise.
+  if (!data->blob) data->blob = SpareShadow(frame);
 
   GameObjectBlock& block = *object->Block();
   block.position[0] = kFieldCentre;

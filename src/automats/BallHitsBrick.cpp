@@ -13,6 +13,7 @@
 #include "automats/BrickHit.h"
 #include "automats/BrickData.h"
 #include "automats/ContactCallbacks.h"
+#include "automats/StartedObject.h"
 #include "physics/PhysContact.h"
 #include "physics/PhysSphere.h"
 #include "platform/crt/crt.h"

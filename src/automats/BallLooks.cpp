@@ -1,9 +1,7 @@
 #include <cstddef>
 
 #include "Kernel/ZR_DirectInput.h"
-#include "Kernel/ZR_FiniteAutomat.h"
 #include "Kernel/ZR_GameMainFrame.h"
-#include "Kernel/ZR_GameObjectServer.h"
 #include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_MediaManager.h"
@@ -99,15 +97,6 @@ void PushAwayFromZero(float& component) {
 
 ResourceID NameId(const CZR_GameMainFrame* frame, const char* name) {
   return frame && frame->m_pNameServer ? frame->m_pNameServer->IdByName(name) : kNoResource;
-}
-
-CZR_GameObject* CreateStarted(CZR_GameMainFrame* frame, ResourceID templateId, const float position[3]) {
-  if (!frame->m_pGameObjectServer || templateId == kNoResource) return nullptr;
-  CZR_GameObject* object = frame->m_pGameObjectServer->CreateObject(templateId, nullptr, nullptr);
-  if (!object) return nullptr;
-  for (int axis = 0; axis < 3; ++axis) object->Block()->position[axis] = position[axis];
-  if (object->m_pAutomat) object->m_pAutomat->StartObject(object);
-  return object;
 }
 
 bool PlayEvent(CZR_GameObject* owner, ResourceID ownerKey, std::uint16_t group, std::uint16_t event,

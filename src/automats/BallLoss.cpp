@@ -16,6 +16,7 @@
 #include "automats/BallSeams.h"
 #include "automats/DebrisSpawners.h"
 #include "automats/PrizeData.h"
+#include "automats/StartedObject.h"
 #include "automats/BrickData.h"
 #include "automats/Word_Automat.h"
 #include "physics/PhysBody.h"

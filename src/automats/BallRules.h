@@ -27,9 +27,6 @@ void PushAwayFromZero(float& component);
 
 // The ID of a resource name, -1 when the frame has no names or the archive lacks it.
 ResourceID NameId(const CZR_GameMainFrame* frame, const char* name);
-// An object of the template placed at the position and started through its automat; null
-// when the template is absent or the object cannot be made.
-CZR_GameObject* CreateStarted(CZR_GameMainFrame* frame, ResourceID templateId, const float position[3]);
 
 // Plays the event G:E of the owner key, sounding at the owner; channel receives a looped
 // sound's channel (null for none). False when nothing played.

@@ -3,7 +3,6 @@
 #include "Kernel/ZR_CameraShake.h"
 #include "Kernel/ZR_FiniteAutomat.h"
 #include "Kernel/ZR_GameMainFrame.h"
-#include "Kernel/ZR_GameObjectServer.h"
 #include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_Level.h"
 #include "Kernel/ZR_Log.h"
@@ -13,6 +12,7 @@
 #include "automats/BrickSounds.h"
 #include "automats/DebrisSpawners.h"
 #include "automats/PrizeDrop.h"
+#include "automats/StartedObject.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysRotation.h"
 #include "platform/crt/crt.h"
@@ -164,15 +164,8 @@ class HitPass {
 
   // An object of the template at the point, started; null when none can be made.
   CZR_GameObject* StartAt(ResourceID templateId, const CVector4& at) {
-    if (!m_frame || !m_frame->m_pGameObjectServer) return nullptr;
-    CZR_GameObject* object = m_frame->m_pGameObjectServer->CreateObject(templateId, nullptr, nullptr);
-    if (!object) return nullptr;
-    float* position = object->Block()->position;
-    position[0] = at.x;
-    position[1] = at.y;
-    position[2] = at.z;
-    if (object->m_pAutomat) object->m_pAutomat->StartObject(object);
-    return object;
+    const float position[3] = {at.x, at.y, at.z};
+    return CreateStarted(m_frame, templateId, position);
   }
 
   void SoundAndScoreOfDestruction(const CVector4& at) {

@@ -41,7 +41,7 @@ const char* const kTemplates[] = {
     "Ob_Ball.god",    "Ob_Glass.god",     "Ob_cursor_mouse.god", "Ob_Screen.god",     "Ob_Parent.god",
     "Ob_Loose.god",   "Ob_Broken.god",    "Ob_Emitter.god",      "Ob_Spark.god",      "Ob_Loop.god",
     "Ob_State12.god", "Ob_BigState.god",  "Ob_Truncated.god",    "Ob_Empty.god",      "Ob_Twice.god",
-    "Ob_Gun.god",     "Ob_Random.god",
+    "Ob_Gun.god",     "Ob_Random.god",    "Ob_LooseSpawner.god",
 };
 
 ResourceID Template(const std::string& name) {
@@ -119,6 +119,9 @@ std::map<std::string, std::vector<std::uint8_t>> TemplateFiles() {
   gun.spawnB[0].attach = true;
   gun.spawnB[2].randomPosition = true;
   gun.spawnB[2].positionSpread = 2;
+  TemplateFields& looseSpawner = t["Ob_LooseSpawner.god"] = InLayer(kBackLayer);
+  looseSpawner.spawnA = {Spawn("Ob_Loose.god", 2, 0), Spawn("Ob_Loose.god", 1, 0)};
+  looseSpawner.spawnA[1].attach = true;
   TemplateFields& random = t["Ob_Random.god"] = InLayer(kBackLayer);
   random.spawnA = {Spawn("Ob_Spark.god", 1, 0), Spawn("Ob_Spark.god", 2, 50)};
   random.spawnA[0].randomInterval = true;
@@ -156,9 +159,16 @@ formats::ArchiveWriter Archive() {
 }
 
 // Counts its handlers' runs in the object's data; state 0 moves the object on to state 1.
+// The count of live records is that of the live objects of the test automat.
 struct TestData : AutomatData {
+  TestData() { ++live; }
+  TestData(const TestData&) = delete;
+  TestData& operator=(const TestData&) = default;
+  ~TestData() override { --live; }
+
   int zeroRuns = 0;
   int oneRuns = 0;
+  static inline int live = 0;
 };
 
 class TestAutomat : public CFiniteAutomat {
@@ -301,14 +311,13 @@ TEST_F(GameObjects, NewObjectsTakeTheTemplateAndTheirLayersList) {
   EXPECT_EQ(screen->m_pMeshes[0]->vertexBuffer, session_->resources->MeshServer()->m_pDefaultQuad->vertexBuffer);
   EXPECT_EQ(screen->m_pMeshes[0]->stride, 20u);
 
-  // A full list refuses an object; it then belongs to no layer, and its creator owns it.
+  // A full list refuses a new object, which goes at once: nothing would update, draw or
+  // delete it.
   CZR_GameObject inUse(nullptr, nullptr, nullptr);
   inUse.m_inUse = true;
   CPtrArray<CZR_GameObject>& full = session_->Layer(1).Transparent();
   while (full.m_nCount < kPtrArrayMaxCount) full.Add(&inUse);
-  std::unique_ptr<CZR_GameObject> refused(Create("Ob_Glass.god"));
-  ASSERT_NE(refused, nullptr);
-  EXPECT_EQ(refused->m_pLayer, nullptr);
+  EXPECT_EQ(Create("Ob_Glass.god"), nullptr);
   EXPECT_EQ(full.m_nCount, kPtrArrayMaxCount);
   full.m_nCount = 1;
 
@@ -406,6 +415,28 @@ TEST_F(GameObjects, ChildrenFollowTheirRecordsAndComeBackWithTheParent) {
   EXPECT_EQ(spark->Parent(), nullptr);
 }
 
+TEST_F(GameObjects, AnObjectAFullListRefusesIsDeletedAndItsLayeredChildRetired) {
+  CZR_GameObject inUse(nullptr, nullptr, nullptr);
+  inUse.m_inUse = true;
+  CPtrArray<CZR_GameObject>& list = Back().Opaque();
+  while (list.m_nCount < kPtrArrayMaxCount) list.Add(&inUse);
+  const int live = TestData::live;
+  EXPECT_EQ(Create("Ob_Ball.god"), nullptr);
+  EXPECT_EQ(TestData::live, live);
+
+  // Room for one: the parent's layered child takes it, the parent is refused and goes with
+  // its layerless child; the layered one stays in its list, retired, without a parent.
+  list.m_nCount = kPtrArrayMaxCount - 1;
+  EXPECT_EQ(Create("Ob_Parent.god"), nullptr);
+  EXPECT_EQ(TestData::live, live + 1);
+  ASSERT_EQ(list.m_nCount, kPtrArrayMaxCount);
+  std::unique_ptr<CZR_GameObject> child(list.m_ppItems[kPtrArrayMaxCount - 1]);
+  list.m_nCount = 0;
+  EXPECT_EQ(child->Block()->templateId, Template("Ob_Ball.god"));
+  EXPECT_FALSE(child->m_inUse);
+  EXPECT_EQ(child->Parent(), nullptr);
+}
+
 TEST_F(GameObjects, HandlersChangeTheStateForTheNextFrame) {
   CZR_GameObject* ball = Create("Ob_Ball.god");
   CZR_GameObject* retired = Create("Ob_Ball.god");
@@ -465,6 +496,15 @@ TEST_F(GameObjects, EmittersBurstOnceElapsedReachesTheInterval) {
   EXPECT_EQ(Create("Ob_Emitter.god"), emitter);
   EXPECT_EQ(emitter->m_spawnTimersA[0].elapsed, 300);
   EXPECT_EQ(BurstCalls(emitter, 100, 3, sparks), std::vector<int>{3});
+}
+
+TEST_F(GameObjects, AnEmitterMakesNothingOfATemplateWithoutALayer) {
+  CZR_GameObject* spawner = Create("Ob_LooseSpawner.god");
+  ASSERT_NE(spawner, nullptr);
+  const int live = TestData::live;
+  for (std::size_t record : {0u, 1u}) spawner->UpdateSpawnList(SpawnList::kA, 16, record);
+  EXPECT_EQ(TestData::live, live);
+  EXPECT_EQ(spawner->m_spawnTimersA[0].elapsed, 16) << "the timer runs as ever";
 }
 
 TEST_F(GameObjects, RandomEmitterValuesStayInRange) {

@@ -35,6 +35,9 @@ namespace {
 constexpr ResourceID kBallAutomat = MakeResourceID(0, 0);
 constexpr ResourceID kBrickAutomat = MakeResourceID(0, 1);
 constexpr ResourceID kCreatureAutomat = MakeResourceID(0, 2);
+// The blast's behaviour is registered, the flare's is a name the game has no class for.
+constexpr ResourceID kBlastAutomat = MakeResourceID(0, 3);
+constexpr ResourceID kFlareAutomat = MakeResourceID(0, 4);
 constexpr ResourceID kFieldLayer = MakeResourceID(1, 0);
 constexpr std::uint16_t kTemplateGroup = 3;
 
@@ -78,6 +81,10 @@ std::vector<std::uint8_t> TemplateFor(const std::string& name) {
     fields.automatId = kBrickAutomat;
   } else if (name == "Ob_Creature.god") {
     fields.automatId = kCreatureAutomat;
+  } else if (name == "Ob_ExploshionOfBrick.god") {
+    fields.automatId = kBlastAutomat;
+  } else if (name == "Ob_ExploshionFlare.god") {
+    fields.automatId = kFlareAutomat;
   }
   return formats::TemplateBytes(fields);
 }
@@ -85,7 +92,9 @@ std::vector<std::uint8_t> TemplateFor(const std::string& name) {
 formats::ArchiveWriter Archive() {
   formats::ArchiveWriter writer;
   writer.Group("Automats", kAutomatNameTypeKey);
-  for (const char* name : {"Automat_Ball", "Automat_Brick", "Automat_Creature"}) writer.Entry(name, {});
+  for (const char* name : {"Automat_Ball", "Automat_Brick", "Automat_Creature", "Automat_Blast", "Automat_Flare"}) {
+    writer.Entry(name, {});
+  }
   writer.Group("Layers", 11);
   writer.Entry("Layer_Field", {});
   writer.Entry("Effects", {});
@@ -120,6 +129,7 @@ class BallTest : public GraphDeviceTest {
     session_->Register("Automat_Ball", new Automat_Ball(&frame()));
     session_->Register("Automat_Brick", new RecordAutomat<BrickData>(&frame()));
     session_->Register("Automat_Creature", new RecordAutomat<BlobShadowData>(&frame()));
+    session_->Register("Automat_Blast", new RecordAutomat<AutomatData>(&frame()));
     float playField[kPlayFieldParamCount];
     world_.reset(CreateGameWorld(frame().m_Materials, playField));
     frame().m_pWorld = world_.get();
@@ -342,6 +352,7 @@ TEST_F(BallTest, LosingTheLastBallCostsALifeAndTheCaptionsRunDownToGameOver) {
     MagnetActive = 1;
     BallSizeMode = 2.0f;
     const int captions = ObjectsOf("Ob_Wordletter.god");
+    const int blasts = ObjectsOf("Ob_ExploshionOfBrick.god");
     CZR_GameObject* ball = NewBall(80.0f, 100.0f, kBallFlying);
     BallDataOf(ball)->body->m_pPosition->z = 195.0f;
     Automat_Ball::OnFlying(ball, 10.0f);
@@ -352,6 +363,9 @@ TEST_F(BallTest, LosingTheLastBallCostsALifeAndTheCaptionsRunDownToGameOver) {
     EXPECT_EQ(LifeJustLost, 1);
     EXPECT_EQ(GlobalDelayedSound2, 50);
     EXPECT_EQ(ObjectsOf("Ob_Wordletter.god"), captions + 1);
+    // The paddle's blast has its behaviour; its flare, whose behaviour is not in the game, is not made.
+    EXPECT_EQ(ObjectsOf("Ob_ExploshionOfBrick.god"), blasts + 1);
+    EXPECT_EQ(ObjectsOf("Ob_ExploshionFlare.god"), 0);
     char shown[64];
     EXPECT_STREQ(LivesCaptionText(&frame(), static_cast<std::uint32_t>(LivesLeft), shown), text);
   }
@@ -472,8 +486,9 @@ TEST_F(BallTest, AFireBallBlastsAtMostOncePer100MsAndABigOneHitsBySize) {
     return BrickDataOf(brick)->pendingHits;
   };
   EXPECT_EQ(hitFromAbove(), 10);
+  // The flare's behaviour is not in the game: nothing would end its life.
   EXPECT_EQ(ObjectsOf("Ob_ExploshionOfBrick.god"), 1);
-  EXPECT_EQ(ObjectsOf("Ob_ExploshionFlare.god"), 1);
+  EXPECT_EQ(ObjectsOf("Ob_ExploshionFlare.god"), 0);
   EXPECT_EQ(frame().m_fShakeAmplitude, 0.3f);
   EXPECT_EQ(hitFromAbove(), 1);
   for (int i = 0; i < 10; ++i) Automat_Ball::OnFlying(ball, 10.0f);

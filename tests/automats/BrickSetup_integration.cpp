@@ -513,6 +513,34 @@ TEST_F(ShadowPlane, ThePlaneTakesARenderTargetAndAQuadOfItsOwn) {
   delete targets.m_ppItems[0];
 }
 
+TEST_F(ShadowPlane, AReusedPlaneKeepsItsTargetAndItsSpareShadow) {
+  CPtrArray<DynamicTexture> targets(1, 10);
+  frame().m_pDynamicTextures = &targets;
+  CZR_GameObject* plane = session_->Create("Ob_ShadowBrickPlane.god");
+  ASSERT_NE(plane, nullptr);
+  const auto* data = dynamic_cast<ShadowPlaneData*>(plane->m_pAutomatData);
+  ASSERT_NE(data, nullptr);
+  DynamicTexture* target = data->target;
+  CZR_GameObject* blob = data->blob;
+  const std::uint16_t objects = session_->Layer(0).Opaque().m_nCount;
+  plane->DeactivateTree();
+  EXPECT_EQ(session_->Create("Ob_ShadowBrickPlane.god"), plane);
+  EXPECT_EQ(targets.m_nCount, 1);
+  EXPECT_EQ(data->target, target);
+  EXPECT_EQ(data->blob, blob);
+  EXPECT_EQ(session_->Layer(0).Opaque().m_nCount, objects);
+
+  // A target the frame has removed meanwhile is not taken again.
+  targets.m_nCount = 0;
+  plane->DeactivateTree();
+  session_->Create("Ob_ShadowBrickPlane.god");
+  ASSERT_EQ(targets.m_nCount, 1);
+  EXPECT_EQ(data->target, targets.m_ppItems[0]);
+  frame().m_pDynamicTextures = nullptr;
+  delete target;
+  delete targets.m_ppItems[0];
+}
+
 TEST_F(ShadowPlane, WithoutDynamicTexturesThePlaneHasNoTargetAndShadowsSwitchOff) {
   CZR_GameObject* plane = session_->Create("Ob_ShadowBrickPlane.god");
   ASSERT_NE(plane, nullptr);

@@ -64,6 +64,16 @@ bool KeepVideoStarted() {
   return true;
 }
 
+// SDL makes a new context current, but a device goes on drawing through the context that
+// was current when it was created: opening another window must not take that from it.
+SDL_GLContext CreateContextKeepingTheCurrent(SDL_Window* sdl) {
+  SDL_Window* currentWindow = SDL_GL_GetCurrentWindow();
+  SDL_GLContext current = SDL_GL_GetCurrentContext();
+  SDL_GLContext created = SDL_GL_CreateContext(sdl);
+  if (created) SDL_GL_MakeCurrent(currentWindow, current);
+  return created;
+}
+
 }  // namespace
 
 Window* OpenWindow(const char* titleUtf8, int x, int y, int width, int height, bool shown) {
@@ -74,7 +84,7 @@ Window* OpenWindow(const char* titleUtf8, int x, int y, int width, int height, b
   window->windowedHeight = height;
   const Uint32 flags = SDL_WINDOW_OPENGL | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   window->sdl = SDL_CreateWindow(titleUtf8, x, y, width, height, flags);
-  if (window->sdl) window->context = SDL_GL_CreateContext(window->sdl);
+  if (window->sdl) window->context = CreateContextKeepingTheCurrent(window->sdl);
   if (!window->context) {
     ReportSdlFailure(window->sdl ? "GL context creation" : "window creation");
     window->live = false;

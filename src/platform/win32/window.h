@@ -22,7 +22,8 @@ using HWND = win32::Window*;
 namespace win32 {
 
 // Opens a window with a client area of width x height and an OpenGL 2.1 compatibility
-// context current on the calling thread. Null on failure, with the reason on stderr.
+// context; the context current on the calling thread stays current (a device makes its
+// window's context current). Null on failure, with the reason on stderr.
 HWND CreateGameWindow(std::string_view titleUtf8, int width, int height);
 // Lets go of the creator's hold, once: the window gets no more messages and closes with
 // its context once no device holds it any more. Null is ignored.
