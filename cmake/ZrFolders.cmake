@@ -64,8 +64,10 @@ function(zr_folder_tests prefix)
 endfunction()
 
 # A file parser's fuzz target: LLVMFuzzerTestOneInput in tests/fuzz/<name>_fuzz.cpp and its
-# corpus in tests/fuzz/corpus/<name>. With libFuzzer the target fuzzes briefly from a copy
-# of the corpus; otherwise a small driver replays the corpus under the sanitizers.
+# corpus in tests/fuzz/corpus/<name>. With libFuzzer the test replays the corpus and runs
+# 3000 inputs more from a fixed seed, so that it passes or fails alike on every run (longer
+# campaigns: tests/fuzz/run_fuzzer.sh TARGET CORPUS seconds N); otherwise a small driver
+# replays the corpus under the sanitizers.
 function(zr_fuzz_target name)
   cmake_parse_arguments(arg "" "" "LIBS" ${ARGN})
   set(corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
@@ -78,7 +80,7 @@ function(zr_fuzz_target name)
     set(test ${target}_run)
     add_test(NAME ${test}
       COMMAND ${CMAKE_COMMAND} -E env ${ZR_TEST_ENVIRONMENT}
-              ${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzzer.sh $<TARGET_FILE:${target}> ${corpus} 20)
+              ${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzzer.sh $<TARGET_FILE:${target}> ${corpus} runs 3000)
   else()
     add_executable(${target} ${name}_fuzz.cpp replay_main.cpp)
     target_link_libraries(${target} PRIVATE ${arg_LIBS})
