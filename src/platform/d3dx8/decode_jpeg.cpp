@@ -42,10 +42,10 @@ void OnProgress(j_common_ptr cinfo) {
   }
 }
 
-// A Huffman-coded block costs at least one bit of its scan, and every component but the
-// one with the fewest blocks may be left out of a progressive file, so a file of n bytes
-// holds no more than 8n blocks of that component. Arithmetic coding can spend much less
-// than a bit on a block; such files are held only to the largest side.
+// A Huffman-coded block costs at least one bit of its scan, and a progressive file may
+// hold the scans of a single component, so a file of n bytes holds no more than 8n blocks
+// of the component with the fewest. Arithmetic coding can spend far less than a bit on a
+// block; such files are held only to the largest side.
 bool DataHoldsBlocks(const jpeg_decompress_struct& cinfo, size_t size) {
   if (cinfo.arith_code) return true;
   uint64_t fewest = UINT64_MAX;

@@ -35,8 +35,10 @@ struct Image {
 
 // Decodes a whole image file held in memory, telling the format from its first bytes:
 // BMP, DIB (a bitmap without its file header), TGA, PPM/PGM, PNG, JPEG or DDS
-// (uncompressed, DXT1, DXT3, DXT5). False for unknown, damaged or truncated data, and
-// for images wider or higher than kMaxImageSide; out is then left empty.
+// (uncompressed, DXT1, DXT3, DXT5). False for unknown, damaged or truncated data, for
+// images wider or higher than kMaxImageSide, and for headers declaring more pixels than
+// the data after them can hold (refused before any pixel memory is taken); out is then
+// left empty.
 bool DecodeImage(const uint8_t* data, size_t size, Image* out);
 
 }  // namespace d3dx8

@@ -79,6 +79,16 @@ TEST(D3dx8ImageDecode, TruncatedFilesOfEveryFormatFail) {
   }
 }
 
+// Past stb's 128-byte buffer a short read of the last pixels went unnoticed: the image
+// decoded with those pixels never written.
+TEST(D3dx8ImageDecode, LargeImagesMissingTheirLastBytesFail) {
+  Picture picture = image_files::Quadrants(64, 64);
+  for (const Bytes& file : {image_files::Tga(picture, 24), image_files::Ppm(picture)}) {
+    Image image;
+    EXPECT_FALSE(DecodeImage(file.data(), file.size() - 2, &image)) << file.size();
+  }
+}
+
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 TEST(D3dx8ImageDecode, DamagedHeadersFail) {
