@@ -54,13 +54,12 @@ bool IsSheetSide(int side) {
 
 // The glyph's coverage drawn into its cell on its baseline, clipped to the cell.
 void DrawGlyph(const OutlineFace& face, unsigned glyph, const FontGlyph& cell, GlyphSheet& sheet) {
-  const GlyphCoverage coverage = face.Coverage(glyph);
+  const GlyphCoverage coverage =
+      face.Coverage(glyph, {0, -face.Baseline(), cell.right - cell.left, face.LineHeight()});
   for (int row = 0; row < coverage.height; ++row) {
     const int y = face.Baseline() + coverage.top + row;
-    if (y < 0 || y >= face.LineHeight()) continue;
     for (int column = 0; column < coverage.width; ++column) {
       const int x = cell.left + coverage.left + column;
-      if (x < cell.left || x >= cell.right) continue;
       const uint32_t alpha = coverage.alpha[static_cast<size_t>(row) * coverage.width + column];
       sheet.pixels[static_cast<size_t>(cell.top + y) * sheet.width + x] = alpha << 24 | 0xFFFFFFu;
     }

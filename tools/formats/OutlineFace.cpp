@@ -5,6 +5,7 @@
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <stdexcept>
@@ -12,10 +13,6 @@
 
 namespace formats {
 namespace {
-
-// A glyph whose box passes this many pixels either way is damaged: no face drawn at 128
-// pixels comes near it.
-constexpr int kLargestGlyphSide = 4096;
 
 std::string ErrorText(FT_Error error) {
 #undef FTERRORS_H_
@@ -77,9 +74,10 @@ int OutlineFace::Advance(unsigned glyph) const {
   return static_cast<int>(std::lround(static_cast<float>(advance) * scale_));
 }
 
-// The outline in font units, scaled and moved so that the box's top left corner is the
-// bitmap's; FreeType's bitmap has y upwards from its bottom row.
-GlyphCoverage OutlineFace::Coverage(unsigned glyph) const {
+// The glyph's box on whole pixels, cut to the window; the outline in font units scaled and
+// moved so that the cut box's top left corner is the bitmap's (FreeType's bitmap has y
+// upwards from its bottom row, and draws nothing outside it).
+GlyphCoverage OutlineFace::Coverage(unsigned glyph, const GlyphWindow& window) const {
   const std::string name = "glyph " + std::to_string(glyph) + " of the face";
   if (FT_Error error = FT_Load_Glyph(handles_->face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP)) {
     Refuse(name + " cannot be read", error);
@@ -90,18 +88,16 @@ GlyphCoverage OutlineFace::Coverage(unsigned glyph) const {
   FT_Outline& outline = slot->outline;
   FT_BBox box;
   FT_Outline_Get_CBox(&outline, &box);
-  const int left = static_cast<int>(std::floor(box.xMin * scale_));
-  const int top = static_cast<int>(std::floor(-box.yMax * scale_));
-  const int right = static_cast<int>(std::ceil(box.xMax * scale_));
-  const int bottom = static_cast<int>(std::ceil(-box.yMin * scale_));
-  if (right - left > kLargestGlyphSide || bottom - top > kLargestGlyphSide) {
-    throw std::invalid_argument(name + " is larger than " + std::to_string(kLargestGlyphSide) + " pixels");
-  }
-  coverage = {left, top, right - left, bottom - top, {}};
-  if (coverage.width <= 0 || coverage.height <= 0) return {};
+  const float left = std::max(std::floor(box.xMin * scale_), static_cast<float>(window.left));
+  const float top = std::max(std::floor(-box.yMax * scale_), static_cast<float>(window.top));
+  const float right = std::min(std::ceil(box.xMax * scale_), static_cast<float>(window.left + window.width));
+  const float bottom = std::min(std::ceil(-box.yMin * scale_), static_cast<float>(window.top + window.height));
+  if (!(right > left && bottom > top)) return coverage;
+  coverage = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+              static_cast<int>(bottom - top), {}};
   for (FT_Vector& point : std::span(outline.points, static_cast<size_t>(outline.n_points))) {
-    point.x = std::lround((static_cast<float>(point.x) * scale_ - static_cast<float>(left)) * 64);
-    point.y = std::lround((static_cast<float>(point.y) * scale_ + static_cast<float>(bottom)) * 64);
+    point.x = std::lround((static_cast<float>(point.x) * scale_ - left) * 64);
+    point.y = std::lround((static_cast<float>(point.y) * scale_ + bottom) * 64);
   }
   coverage.alpha.assign(static_cast<size_t>(coverage.width) * coverage.height, 0);
   FT_Bitmap bitmap{};

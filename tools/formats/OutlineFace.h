@@ -9,6 +9,14 @@
 
 namespace formats {
 
+// A rectangle from the glyph's origin on the baseline, y downwards.
+struct GlyphWindow {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // A glyph's coverage, 0 to 255 a pixel, row by row from the top; (left, top) is its top left
 // corner from the glyph's origin on the baseline, y downwards.
 struct GlyphCoverage {
@@ -33,9 +41,11 @@ class OutlineFace {
   int LineHeight() const { return lineHeight_; }
   // The glyph of a Unicode code point, 0 when the face has none.
   unsigned GlyphIndex(uint32_t codePoint) const;
-  // In whole pixels; both throw std::invalid_argument for a glyph FreeType cannot load.
+  // In whole pixels; both throw std::invalid_argument for a glyph FreeType cannot load or
+  // draw. Coverage is drawn only inside the window, so a damaged glyph of any size costs
+  // no more than the window.
   int Advance(unsigned glyph) const;
-  GlyphCoverage Coverage(unsigned glyph) const;
+  GlyphCoverage Coverage(unsigned glyph, const GlyphWindow& window) const;
 
  private:
   struct Handles;
