@@ -81,10 +81,16 @@ function(zr_whole_process_test target kind)
 endfunction()
 
 # A file parser's fuzz target: LLVMFuzzerTestOneInput in tests/fuzz/<name>_fuzz.cpp and its
-# corpus in tests/fuzz/corpus/<name>. With libFuzzer the target fuzzes briefly from a copy
-# of the corpus; otherwise a small driver replays the corpus under the sanitizers.
+# corpus in tests/fuzz/corpus/<name>. With libFuzzer the test replays the corpus and runs
+# 3000 inputs more from a fixed seed, so that it passes or fails alike on every run (longer
+# campaigns: tests/fuzz/run_fuzzer.sh TARGET CORPUS seconds N); otherwise a small driver
+# replays the corpus under the sanitizers. RSS_LIMIT_MB raises the memory ceiling (256 MB)
+# for a target whose process carries more than the code under test.
 function(zr_fuzz_target name)
-  cmake_parse_arguments(arg "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(arg "" "RSS_LIMIT_MB" "LIBS" ${ARGN})
+  if(NOT arg_RSS_LIMIT_MB)
+    set(arg_RSS_LIMIT_MB 256)
+  endif()
   set(corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
   set(target fuzz_${name})
   if(ZR_LIBFUZZER)
@@ -95,7 +101,7 @@ function(zr_fuzz_target name)
     set(test ${target}_run)
     add_test(NAME ${test}
       COMMAND ${CMAKE_COMMAND} -E env ${ZR_TEST_ENVIRONMENT}
-              ${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzzer.sh $<TARGET_FILE:${target}> ${corpus} 20)
+              ${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzzer.sh $<TARGET_FILE:${target}> ${corpus} runs 3000 ${arg_RSS_LIMIT_MB})
   else()
     add_executable(${target} ${name}_fuzz.cpp replay_main.cpp)
     target_link_libraries(${target} PRIVATE ${arg_LIBS})

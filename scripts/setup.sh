@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libode-dev libbullet-dev
   libsdl2-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libegl1-mesa-dev
   libopenal-dev libfluidsynth-dev timgm6mb-soundfont
-  libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libstb-dev
+  libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libstb-dev libfreetype-dev
   libcurl4-openssl-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick
 )

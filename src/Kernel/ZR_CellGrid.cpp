@@ -25,20 +25,27 @@ CZR_CellGrid::~CZR_CellGrid() = default;
 void CZR_CellGrid::Build() {
   const std::uint16_t count = TruncateToUint16(m_block.columns * m_block.rows);
   m_cells.clear();
-  m_cells.reserve(count);
-  // Step 80, room for 159 objects at first.
-  for (std::uint16_t i = 0; i < count; ++i) m_cells.push_back(std::make_unique<CPtrArray<CZR_GameObject>>(5, 10));
+  m_cells.resize(count);
 }
 
-CPtrArray<CZR_GameObject>* CZR_CellGrid::CellAt(float x, float y) const {
+std::int64_t CZR_CellGrid::IndexAt(float x, float y) const {
   const std::int32_t columns = TruncateToUint16(m_block.columns);
   const std::int32_t rows = TruncateToUint16(m_block.rows);
-  if (columns < 1 || rows < 1) return nullptr;
+  if (columns < 1 || rows < 1) return -1;
   const std::int64_t column = std::min(CellIndex(x, m_block.cellWidth), columns - 1);
   const std::int64_t row = std::min(CellIndex(y, m_block.cellHeight), rows - 1);
   const std::int64_t index = column + row * columns;
   // Sizes that are not whole numbers can make fewer cells than the index reaches.
-  return index < static_cast<std::int64_t>(m_cells.size()) ? m_cells[static_cast<std::size_t>(index)].get() : nullptr;
+  return index < static_cast<std::int64_t>(m_cells.size()) ? index : -1;
+}
+
+CPtrArray<CZR_GameObject>* CZR_CellGrid::CellAt(float x, float y) {
+  const std::int64_t index = IndexAt(x, y);
+  if (index < 0) return nullptr;
+  std::unique_ptr<CPtrArray<CZR_GameObject>>& cell = m_cells[static_cast<std::size_t>(index)];
+  // Step 80, room for 159 objects at first.
+  if (!cell) cell = std::make_unique<CPtrArray<CZR_GameObject>>(5, 10);
+  return cell.get();
 }
 
 void CZR_CellGrid::Add(CZR_GameObject* object, float x, float y, float) {
@@ -46,5 +53,7 @@ void CZR_CellGrid::Add(CZR_GameObject* object, float x, float y, float) {
 }
 
 void CZR_CellGrid::Remove(CZR_GameObject* object, float x, float y, float) {
-  if (CPtrArray<CZR_GameObject>* cell = CellAt(x, y)) cell->RemoveSwap(object);
+  const std::int64_t index = IndexAt(x, y);
+  if (index < 0) return;
+  if (CPtrArray<CZR_GameObject>* cell = m_cells[static_cast<std::size_t>(index)].get()) cell->RemoveSwap(object);
 }

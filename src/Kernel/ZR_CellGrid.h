@@ -34,8 +34,9 @@ class CZR_CellGrid {
   CZR_CellGrid(const CZR_CellGrid&) = delete;
   CZR_CellGrid& operator=(const CZR_CellGrid&) = delete;
 
-  // Makes columns x rows empty cells, truncated to at most 65535; sizes that are negative
-  // or not numbers make none.
+  // Makes room for columns x rows cells, truncated to at most 65535; sizes that are negative
+  // or not numbers make none. A cell's list is made when it is first asked for, so a grid
+  // claimed far larger than the level uses costs little.
   void Build();
   // Enters the object into the cell of the position, or takes its first entry out of it
   // (the last entry moving into its place). Nothing for a position without a cell.
@@ -43,14 +44,17 @@ class CZR_CellGrid {
   void Remove(CZR_GameObject* object, float x, float y, float z);
 
   // The cell of a position: the column and row it falls in, held to the grid's last column
-  // and row; null when that index has no cell.
-  CPtrArray<CZR_GameObject>* CellAt(float x, float y) const;
+  // and row, its list made if it has none yet; null when that index has no cell.
+  CPtrArray<CZR_GameObject>* CellAt(float x, float y);
 
   GridPropertyBlock& PropertyBlock() { return m_block; }
   std::uint16_t CellCount() const { return static_cast<std::uint16_t>(m_cells.size()); }
   CZR_GameMainFrame* Frame() const { return m_pFrame; }
 
  private:
+  // The index of the position's cell in m_cells, or -1.
+  std::int64_t IndexAt(float x, float y) const;
+
   std::vector<std::unique_ptr<CPtrArray<CZR_GameObject>>> m_cells;
   GridPropertyBlock m_block{};
   CZR_GameMainFrame* m_pFrame;

@@ -75,6 +75,20 @@ HRESULT CreateBlank(IDirect3DDevice8* device, UINT width, UINT height, UINT leve
   return D3DXCreateTexture(device, width, height, levels, 0, format, D3DPOOL_MANAGED, texture);
 }
 
+// What the frames of one texture may cost together: twice the pixels of the largest
+// picture, room for such a picture cut into frames with their second mip levels.
+constexpr std::uint64_t kMaxFramesCost = 2ull * 4096 * 4096 * 4;
+// What each frame costs beyond its pixels, as its own texture here and in GL: with it, a
+// grid of tiny cells cannot make tens of thousands of textures out of one small picture.
+constexpr std::uint64_t kFrameTextureCost = 16 * 1024;
+
+// Four bytes a pixel, a quarter more for a second mip level.
+std::uint64_t FramesCost(const TextureRecord& record, UINT frameWidth, UINT frameHeight) {
+  std::uint64_t pixelBytes = std::uint64_t{frameWidth} * frameHeight * 4;
+  if (record.flags & kTextureTwoMipLevels) pixelBytes += pixelBytes / 4;
+  return record.frameCount * (pixelBytes + kFrameTextureCost);
+}
+
 // Flag 0x2 forces A8R8G8B8; otherwise flag 0x8 chooses the frame's alpha format over its
 // plain one.
 D3DFORMAT TextureFormat(const CZR_GameMainFrame* frame, std::uint32_t flags) {
@@ -223,7 +237,8 @@ void CZR_GraphServer::SplitFrames(IDirect3DDevice8* device, TextureRecord& recor
 }
 
 // A cell narrower or lower than one pixel would be created at D3DX's default size, once per
-// frame; with cells of at least one pixel the frames never hold more than the picture does.
+// frame; with cells of at least one pixel the frames never hold more pixels than the
+// picture does, but each is a texture of its own.
 void CZR_GraphServer::CheckFramesFitPicture(const TextureRecord& record, IDirect3DTexture8* picture,
                                             ResourceID id) const {
   D3DSURFACE_DESC top{};
@@ -232,6 +247,11 @@ void CZR_GraphServer::CheckFramesFitPicture(const TextureRecord& record, IDirect
       top.Height / record.rows == 0) {
     Fail(FormatString("Frames smaller than a pixel IDTexture=%d columns=%d rows=%d picture=%ux%u\n", id,
                       record.columns, record.rows, top.Width, top.Height));
+  }
+  const UINT frameWidth = top.Width / record.columns, frameHeight = top.Height / record.rows;
+  if (FramesCost(record, frameWidth, frameHeight) > kMaxFramesCost) {
+    Fail(FormatString("Frames cost too much IDTexture=%d frames=%d of %ux%u\n", id, record.frameCount,
+                      frameWidth, frameHeight));
   }
 }
 

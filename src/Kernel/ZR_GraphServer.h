@@ -47,7 +47,8 @@ class CZR_GraphServer {
   int SlotIndex(ResourceID id, std::size_t count) const;
   void LoadTexture(TextureRecord& record, ResourceID id);
   void ReadTextureRecord(TextureRecord& record, ResourceID id);
-  // A fatal error unless every cell of the record's grid holds at least one pixel.
+  // A fatal error unless every cell of the record's grid holds at least one pixel and the
+  // frames, each a texture of its own, together cost no more than twice the largest picture.
   void CheckFramesFitPicture(const TextureRecord& record, IDirect3DTexture8* picture, ResourceID id) const;
   // Cuts the picture's top level into the record's frame textures.
   void SplitFrames(IDirect3DDevice8* device, TextureRecord& record, IDirect3DTexture8* picture, UINT levels,

@@ -67,12 +67,9 @@ CZR_Level::~CZR_Level() {
 void CZR_Level::ReadFile(CZR_ResourceServer* resources) {
   CZR_BinaryServer& stream = *resources->BlockStream();
   stream.ReadBlock(*m_pHeader, kLevelHeaderSize);
-  for (std::uint16_t i = 0; i < m_pHeader->compoundCount; ++i) {
-    auto list = std::make_unique<CPtrArray<CZR_GameObject>>(kCompoundListStep16, kCompoundListCap16);
-    const std::uint16_t before = m_compoundLists.m_nCount;
-    m_compoundLists.Add(list.get());
-    if (m_compoundLists.m_nCount != before) list.release();  // a full table keeps no more
-  }
+  // The header may claim 65,535 groups over a few bytes: a group's list is made when its
+  // first object joins it. A full table keeps no more entries.
+  for (std::uint16_t i = 0; i < m_pHeader->compoundCount; ++i) m_compoundLists.Add(nullptr);
   stream.ReadBlock(m_grid.PropertyBlock(), kLevelGridSize);
   m_grid.Build();
   ReadRecords(stream, m_mapRecords);
@@ -85,6 +82,12 @@ void CZR_Level::ReadFile(CZR_ResourceServer* resources) {
   ReadMotionGroups(stream);
   ReadPrizes(stream);
   CheckGroupIndexes();
+}
+
+void CZR_Level::JoinCompound(std::uint16_t group, CZR_GameObject* object) {
+  CPtrArray<CZR_GameObject>*& list = m_compoundLists.m_ppItems[group];
+  if (!list) list = new CPtrArray<CZR_GameObject>(kCompoundListStep16, kCompoundListCap16);
+  list->Add(object);
 }
 
 void CZR_Level::ReadRecords(CZR_BinaryServer& stream, CZR_PagedArray<GameObjectBlock*>& table) {

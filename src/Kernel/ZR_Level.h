@@ -59,6 +59,7 @@ class CZR_Level {
   CZR_PagedArray<GameObjectBlock*>& MapRecords() { return m_mapRecords; }
   CZR_PagedArray<GameObjectBlock*>& DecalRecords() { return m_decalRecords; }
   CZR_PagedArray<GameObjectBlock*>& ObjectRecords() { return m_objectRecords; }
+  // One entry per compound group; a group no object has joined has no list yet (null).
   CPtrArray<CPtrArray<CZR_GameObject>>& CompoundLists() { return m_compoundLists; }
   CPtrArray<CZR_MotionGroup>& MotionGroups() { return m_motionGroups; }
   CPtrArray<LevelPrizeEntry>& PrizeTable() { return m_prizeTable; }
@@ -78,6 +79,8 @@ class CZR_Level {
   void ReadMotionGroups(CZR_BinaryServer& stream);
   void ReadPrizes(CZR_BinaryServer& stream);
   void CheckGroupIndexes();
+  // Adds the object to the group's list, made at the first object; the group is in the table.
+  void JoinCompound(std::uint16_t group, CZR_GameObject* object);
   enum class RecordKind { kPlaced, kObject };
   CZR_GameObject* CreateFromRecord(GameObjectBlock& record, RecordKind kind);
   void GiveRecordTexture(CZR_GameObject& object, ResourceID textureId);

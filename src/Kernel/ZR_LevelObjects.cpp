@@ -88,7 +88,7 @@ void CZR_Level::CreateObjects() {
       if (members.m_nCount < kPtrArrayMaxCount) members.Add(object);
     }
     if (record.compoundGroup != kNoGroup && record.compoundGroup < m_compoundLists.m_nCount) {
-      m_compoundLists.m_ppItems[record.compoundGroup]->Add(object);
+      JoinCompound(record.compoundGroup, object);
     }
     StartThroughAutomat(object);
   }

@@ -40,7 +40,9 @@ CPhysBody* BodyOfObject(const CZR_GameObject* object) {
 
 void MakeLevelCompounds(CZR_Level& level, CPhysWorld& world) {
   CPtrArray<CPtrArray<CZR_GameObject>>& lists = level.CompoundLists();
-  for (std::uint16_t i = 0; i < lists.m_nCount; ++i) GlueCompound(*lists.m_ppItems[i], world);
+  for (std::uint16_t i = 0; i < lists.m_nCount; ++i) {
+    if (lists.m_ppItems[i]) GlueCompound(*lists.m_ppItems[i], world);
+  }
 }
 
 void AssignMotionCollisionGroups(CZR_Level& level) {

@@ -245,6 +245,10 @@ TEST_F(GraphServer, BadRecordsAndUnreadableImagesAreFatal) {
   archive.Texture("T_HugeGrid.tex", {.bitmapId = red, .columns = 0x8888, .rows = 0x8888, .frameCount = 0x8888});
   archive.Texture("T_FineGrid.tex",
                   {.bitmapId = archive.Image("tiny.tga"), .columns = 64, .rows = 64, .frameCount = 2000});
+  // One-pixel frames over the blank 256 x 256 picture of a record with only a mask: 55,551
+  // textures of their own.
+  archive.Texture("T_ManyFrames.tex",
+                  {.maskId = archive.Image("mask.tga"), .columns = 255, .rows = 242, .frameCount = 55551});
   archive.Texture("T_AbsentBitmap.tex", {.bitmapId = archive.Image("absent.tga")});
   archive.Texture("T_UnknownMask.tex", {.bitmapId = red, .maskId = static_cast<int32_t>(0x00000FFF)});
   GraphSession session(archive.writer);
@@ -269,6 +273,8 @@ TEST_F(GraphServer, BadRecordsAndUnreadableImagesAreFatal) {
                              " columns=34952 rows=34952 picture=8x8\n"},
       {"T_FineGrid.tex", "Frames smaller than a pixel IDTexture=" + std::to_string(id("T_FineGrid.tex")) +
                              " columns=64 rows=64 picture=8x8\n"},
+      {"T_ManyFrames.tex",
+       "Frames cost too much IDTexture=" + std::to_string(id("T_ManyFrames.tex")) + " frames=55551 of 1x1\n"},
       {"T_AbsentBitmap.tex",
        "Невозможно открыть файл " + CZR_IOManager::DisplayPath("\\Images\\absent.tga") + " для чтения."},
       {"T_UnknownMask.tex", "Попытка чтения из неоткрытого для чтения файла"},

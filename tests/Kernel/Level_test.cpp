@@ -9,6 +9,7 @@
 
 #include "ArchiveSession.h"
 #include "FatalMessage.h"
+#include "fixtures/HeapPeak.h"
 #include "Kernel/ZR_Level.h"
 #include "Kernel/ZR_LevelCamera.h"
 #include "Kernel/ZR_LevelExpectedTime.h"
@@ -70,6 +71,22 @@ TEST(Level, ACompoundCountPastTheTableKeepsWhatTheTableHolds) {
   fields.compoundCount = 0xFFFF;
   LevelSession level(formats::LevelBytes(fields));
   EXPECT_EQ(level.Read().CompoundLists().m_nCount, 65534);
+}
+
+// A header of a few bytes may claim 65,535 compound groups over 256 x 256 cells: the lists
+// cost nothing until an object joins one, so reading it takes next to nothing.
+TEST(Level, ClaimedGroupsAndCellsCostNothingUntilUsed) {
+  if (!fixtures::HeapPeak::Available()) GTEST_SKIP() << "heap measured only under the address sanitizer";
+  formats::LevelFields fields;
+  fields.compoundCount = 0xFFFF;
+  fields.gridColumns = 256;
+  fields.gridRows = 256;
+  LevelSession level(formats::LevelBytes(fields));
+  fixtures::HeapPeak peak;
+  CZR_Level& read = level.Read();
+  EXPECT_LT(peak.Bytes(), 4u << 20);
+  EXPECT_EQ(read.Grid().CellCount(), 0xFFFF);
+  EXPECT_EQ(read.CompoundLists().m_nCount, 65534);
 }
 
 TEST(Level, ReadsEveryTableInFileOrder) {

@@ -145,10 +145,16 @@ TEST(GameDataManifest, BadLinesAreRefusedWithTheirLine) {
       {"group W 10\nweapon W.wpn W.wpn 100 5 1 0\n", "the record names itself"},
       {"group F 3\nfont F.fnt - nothing\n", "no glyphsheet line named nothing"},
       {"group I 1\nglyphsheet G.tga empty 16\n", "not a TrueType face"},
+      {"group I 1\nglyphsheet G.tga one 16\n", "manifest.txt:2: not a TrueType face (FreeType: "},
+      {"group I 1\nglyphsheet G.tga cut 16\n", "manifest.txt:2: not a TrueType face (FreeType: "},
       {std::string("group I 1\nglyphsheet G.tga ") + kDejaVu + " 500\n", "font pixel height must be 4 to 128"},
   };
+  // A font of one byte, and one cut short: stb's rasteriser read past the end of both.
+  std::ifstream font(kDejaVu, std::ios::binary);
+  std::string cutFont(1000, '\0');
+  font.read(cutFont.data(), static_cast<std::streamsize>(cutFont.size()));
   for (const auto& c : kCases) {
-    const std::string error = ManifestRefusal(c.manifest, {{"empty", ""}});
+    const std::string error = ManifestRefusal(c.manifest, {{"empty", ""}, {"one", "\x01"}, {"cut", cutFont}});
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
 }

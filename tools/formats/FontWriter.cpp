@@ -1,14 +1,10 @@
 #include "FontWriter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "ByteWriter.h"
-
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
+#include "OutlineFace.h"
 
 namespace formats {
 namespace {
@@ -20,57 +16,29 @@ constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 constexpr int kCellGap = 1;
 constexpr int kLargestSheet = 2048;
 
-struct Face {
-  stbtt_fontinfo info{};
-  float scale = 0;
-  int baseline = 0;
-  int lineHeight = 0;
-};
-
-Face OpenFace(const std::vector<uint8_t>& trueType, float pixelHeight) {
-  if (!(pixelHeight >= 4 && pixelHeight <= 128)) throw std::invalid_argument("font pixel height must be 4 to 128");
-  Face face;
-  if (trueType.empty() || stbtt_GetFontOffsetForIndex(trueType.data(), 0) != 0 ||
-      !stbtt_InitFont(&face.info, trueType.data(), 0)) {
-    throw std::invalid_argument("not a TrueType face");
-  }
-  face.scale = stbtt_ScaleForPixelHeight(&face.info, pixelHeight);
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&face.info, &ascent, &descent, &gap);
-  face.baseline = static_cast<int>(std::ceil(ascent * face.scale));
-  face.lineHeight = face.baseline + static_cast<int>(std::ceil(-descent * face.scale));
-  return face;
-}
-
 // The glyph index of a byte, 0 when it has none.
-int GlyphIndex(const Face& face, int byte) {
+unsigned GlyphIndex(const OutlineFace& face, int byte) {
   const uint32_t codePoint = Cp1251CodePoint(static_cast<uint8_t>(byte));
-  return codePoint ? stbtt_FindGlyphIndex(&face.info, static_cast<int>(codePoint)) : 0;
-}
-
-int AdvanceOf(const Face& face, int glyph) {
-  int advance = 0, bearing = 0;
-  stbtt_GetGlyphHMetrics(&face.info, glyph, &advance, &bearing);
-  return static_cast<int>(std::lround(advance * face.scale));
+  return codePoint ? face.GlyphIndex(codePoint) : 0;
 }
 
 // Cells placed left to right in rows of the given width; false when they do not fit in
 // that rectangle.
-bool Layout(const Face& face, int sheetWidth, int sheetHeight, FontGlyphs& glyphs) {
+bool Layout(const OutlineFace& face, int sheetWidth, int sheetHeight, FontGlyphs& glyphs) {
   int x = 0, y = 0;
   for (int byte = 0; byte < 256; ++byte) {
-    const int glyph = GlyphIndex(face, byte);
-    const int width = glyph ? AdvanceOf(face, glyph) : 0;
-    if (width == 0) {
+    const unsigned glyph = GlyphIndex(face, byte);
+    const int width = glyph ? face.Advance(glyph) : 0;
+    if (width <= 0) {
       glyphs[byte] = {};
       continue;
     }
     if (width > sheetWidth) return false;
     if (x + width > sheetWidth) {
       x = 0;
-      y += face.lineHeight + kCellGap;
+      y += face.LineHeight() + kCellGap;
     }
-    if (y + face.lineHeight > sheetHeight) return false;
+    if (y + face.LineHeight() > sheetHeight) return false;
     glyphs[byte] = {static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(x + width)};
     x += width + kCellGap;
   }
@@ -85,20 +53,14 @@ bool IsSheetSide(int side) {
 }
 
 // The glyph's coverage drawn into its cell on its baseline, clipped to the cell.
-void DrawGlyph(const Face& face, int glyph, const FontGlyph& cell, GlyphSheet& sheet) {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(&face.info, glyph, face.scale, face.scale, &x0, &y0, &x1, &y1);
-  const int width = x1 - x0, height = y1 - y0;
-  if (width <= 0 || height <= 0) return;
-  std::vector<unsigned char> coverage(static_cast<size_t>(width) * height);
-  stbtt_MakeGlyphBitmap(&face.info, coverage.data(), width, height, width, face.scale, face.scale, glyph);
-  for (int row = 0; row < height; ++row) {
-    const int y = face.baseline + y0 + row;
-    if (y < 0 || y >= face.lineHeight) continue;
-    for (int column = 0; column < width; ++column) {
-      const int x = cell.left + x0 + column;
-      if (x < cell.left || x >= cell.right) continue;
-      const uint32_t alpha = coverage[static_cast<size_t>(row) * width + column];
+void DrawGlyph(const OutlineFace& face, unsigned glyph, const FontGlyph& cell, GlyphSheet& sheet) {
+  const GlyphCoverage coverage =
+      face.Coverage(glyph, {0, -face.Baseline(), cell.right - cell.left, face.LineHeight()});
+  for (int row = 0; row < coverage.height; ++row) {
+    const int y = face.Baseline() + coverage.top + row;
+    for (int column = 0; column < coverage.width; ++column) {
+      const int x = cell.left + coverage.left + column;
+      const uint32_t alpha = coverage.alpha[static_cast<size_t>(row) * coverage.width + column];
       sheet.pixels[static_cast<size_t>(cell.top + y) * sheet.width + x] = alpha << 24 | 0xFFFFFFu;
     }
   }
@@ -117,9 +79,10 @@ std::vector<uint8_t> FontBytes(int32_t textureId, uint16_t lineHeight, const Fon
 }
 
 GlyphSheet RasteriseGlyphSheet(const std::vector<uint8_t>& trueType, float pixelHeight, int width, int height) {
-  const Face face = OpenFace(trueType, pixelHeight);
+  if (!(pixelHeight >= 4 && pixelHeight <= 128)) throw std::invalid_argument("font pixel height must be 4 to 128");
+  const OutlineFace face(trueType, pixelHeight);
   GlyphSheet sheet;
-  sheet.lineHeight = static_cast<uint16_t>(face.lineHeight);
+  sheet.lineHeight = static_cast<uint16_t>(face.LineHeight());
   if (width != 0 || height != 0) {
     if (!IsSheetSide(width) || !IsSheetSide(height)) {
       throw std::invalid_argument("a glyph sheet's width and height are powers of two from 64 to 2048");
@@ -137,7 +100,7 @@ GlyphSheet RasteriseGlyphSheet(const std::vector<uint8_t>& trueType, float pixel
   sheet.height = static_cast<uint16_t>(height);
   sheet.pixels.assign(static_cast<size_t>(width) * height, 0x00FFFFFFu);
   for (int byte = 0; byte < 256; ++byte) {
-    const int glyph = GlyphIndex(face, byte);
+    const unsigned glyph = GlyphIndex(face, byte);
     if (glyph && sheet.glyphs[byte].right > sheet.glyphs[byte].left) DrawGlyph(face, glyph, sheet.glyphs[byte], sheet);
   }
   return sheet;

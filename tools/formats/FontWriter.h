@@ -38,8 +38,9 @@ struct GlyphSheet {
 // as the glyph's advance and one line high; bytes without a code point or glyph get zero
 // width. The sheet is the smallest square that holds them, or WIDTH x HEIGHT when those
 // are given (each a power of two from 64 to 2048; a font whose users divide by its texture's
-// size needs that size). Throws std::invalid_argument for data that is not a TrueType face,
-// for a pixel height outside 4..128, for another size, and when the glyphs do not fit.
+// size needs that size). Throws std::invalid_argument, naming FreeType's reason, for data
+// that FreeType refuses or that is no TrueType face, for a pixel height outside 4..128, for
+// another size, and when the glyphs do not fit.
 GlyphSheet RasteriseGlyphSheet(const std::vector<uint8_t>& trueType, float pixelHeight, int width = 0,
                                int height = 0);
 

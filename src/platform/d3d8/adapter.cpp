@@ -48,8 +48,8 @@ D3DCAPS8 AdapterCaps() {
   caps.DeviceType = D3DDEVTYPE_HAL;
   caps.AdapterOrdinal = D3DADAPTER_DEFAULT;
   caps.PresentationIntervals = D3DPRESENT_INTERVAL_ONE | D3DPRESENT_INTERVAL_IMMEDIATE;
-  caps.MaxTextureWidth = 4096;
-  caps.MaxTextureHeight = 4096;
+  caps.MaxTextureWidth = kMaxTextureSide;
+  caps.MaxTextureHeight = kMaxTextureSide;
   caps.MaxActiveLights = 8;
   caps.MaxVertexBlendMatrices = 4;
   caps.MaxSimultaneousTextures = 1;

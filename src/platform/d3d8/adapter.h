@@ -8,6 +8,9 @@
 
 namespace d3d8 {
 
+// The largest width and height of a texture the device creates, as its caps report them.
+inline constexpr UINT kMaxTextureSide = 4096;
+
 // The desktop's size and X8R8G8B8 (R5G6B5 on a desktop of 16 bits or fewer).
 HRESULT DesktopDisplayMode(D3DDISPLAYMODE* mode);
 // The full-screen modes in the order they are enumerated.

@@ -4,14 +4,13 @@
 #include <bit>
 #include <utility>
 
+#include "platform/d3d8/adapter.h"
 #include "platform/d3d8/diagnostics.h"
 #include "platform/d3d8/pixel_format.h"
 
 namespace d3d8 {
 
 namespace {
-
-constexpr UINT kMaxTextureSize = 4096;
 
 UINT FullChainLength(UINT width, UINT height) {
   return static_cast<UINT>(std::bit_width(std::max(width, height)));
@@ -23,8 +22,8 @@ HRESULT Texture::Create(SharedDeviceLink link, UINT width, UINT height, UINT lev
                         D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture) {
   if (!texture) return D3DERR_INVALIDCALL;
   *texture = nullptr;
-  if (!link->device || width == 0 || height == 0 || width > kMaxTextureSize ||
-      height > kMaxTextureSize) {
+  if (!link->device || width == 0 || height == 0 || width > kMaxTextureSide ||
+      height > kMaxTextureSide) {
     return D3DERR_INVALIDCALL;
   }
   if (!IsTextureFormat(format)) {

@@ -3,7 +3,9 @@
 // return; it jumps back to the decoding function, which holds nothing that needs
 // unwinding. Warnings (corrupt or truncated data that libjpeg would patch over) count
 // as failures too.
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/d3dx8/image_decoders.h"
@@ -40,6 +42,20 @@ void OnProgress(j_common_ptr cinfo) {
   }
 }
 
+// A Huffman-coded block costs at least one bit of its scan, and a progressive file may
+// hold the scans of a single component, so a file of n bytes holds no more than 8n blocks
+// of the component with the fewest. Arithmetic coding can spend far less than a bit on a
+// block; such files are held only to the largest side.
+bool DataHoldsBlocks(const jpeg_decompress_struct& cinfo, size_t size) {
+  if (cinfo.arith_code) return true;
+  uint64_t fewest = UINT64_MAX;
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    const jpeg_component_info& component = cinfo.comp_info[c];
+    fewest = std::min(fewest, uint64_t(component.width_in_blocks) * component.height_in_blocks);
+  }
+  return fewest <= 8 * uint64_t(size);
+}
+
 // Everything this function changes after setjmp lives behind pointers, so it is in
 // memory and valid after the jump.
 bool DecodeInto(const uint8_t* data, size_t size, Image* out) {
@@ -60,7 +76,7 @@ bool DecodeInto(const uint8_t* data, size_t size, Image* out) {
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > kMaxImageSide ||
-      cinfo.image_height > kMaxImageSide) {
+      cinfo.image_height > kMaxImageSide || !DataHoldsBlocks(cinfo, size)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }

@@ -100,39 +100,16 @@ bool DecodeWithStb(const uint8_t* data, size_t size, Image* out) {
   return true;
 }
 
-bool IsPnmSpace(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// stb's PNM header reader overflows on long numbers, so the header is read here first:
-// width, height and the largest sample value, after blanks and comments, must be small.
-bool PnmHeaderIsSane(const uint8_t* data, size_t size) {
-  constexpr uint32_t kMaxSample = 65535;
-  size_t position = 2;
-  uint32_t values[3];
-  for (uint32_t& value : values) {
-    while (position < size && (IsPnmSpace(data[position]) || data[position] == '#')) {
-      if (data[position] == '#') {
-        while (position < size && data[position] != '\n' && data[position] != '\r') ++position;
-      } else {
-        ++position;
-      }
-    }
-    if (position >= size || data[position] < '0' || data[position] > '9') return false;
-    value = 0;
-    for (; position < size && data[position] >= '0' && data[position] <= '9'; ++position) {
-      value = value * 10 + uint32_t(data[position] - '0');
-      if (value > kMaxSample) return false;
-    }
-  }
-  return values[0] >= 1 && values[0] <= kMaxImageSide && values[1] >= 1 && values[1] <= kMaxImageSide &&
-         values[2] >= 1;
-}
-
 }  // namespace
 
-bool DecodeBmp(const uint8_t* data, size_t size, Image* out) { return DecodeWithStb(data, size, out); }
-bool DecodeTga(const uint8_t* data, size_t size, Image* out) { return DecodeWithStb(data, size, out); }
+bool DecodeBmp(const uint8_t* data, size_t size, Image* out) {
+  return BmpDataHoldsImage(data, size) && DecodeWithStb(data, size, out);
+}
+bool DecodeTga(const uint8_t* data, size_t size, Image* out) {
+  return TgaDataHoldsImage(data, size) && DecodeWithStb(data, size, out);
+}
 bool DecodePnm(const uint8_t* data, size_t size, Image* out) {
-  return PnmHeaderIsSane(data, size) && DecodeWithStb(data, size, out);
+  return PnmDataHoldsImage(data, size) && DecodeWithStb(data, size, out);
 }
 
 // A DIB is a bitmap's info header, palette and pixels without the 14-byte file header;
@@ -157,7 +134,7 @@ bool DecodeDib(const uint8_t* data, size_t size, Image* out) {
     for (int b = 0; b < 4; ++b) file[2 + i * 4 + b] = uint8_t(fields[i] >> (8 * b));
   }
   std::memcpy(file.data() + 14, data, size);
-  return DecodeWithStb(file.data(), file.size(), out);
+  return DecodeBmp(file.data(), file.size(), out);
 }
 
 }  // namespace d3dx8

@@ -15,6 +15,12 @@ bool DecodeDib(const uint8_t* data, size_t size, Image* out);
 bool DecodeTga(const uint8_t* data, size_t size, Image* out);
 bool DecodePnm(const uint8_t* data, size_t size, Image* out);
 
+// Whether the bytes after a BMP, TGA or PNM header can hold the image it declares, whose
+// sides must lie within kMaxImageSide; checked before stb takes any pixel memory.
+bool BmpDataHoldsImage(const uint8_t* data, size_t size);
+bool TgaDataHoldsImage(const uint8_t* data, size_t size);
+bool PnmDataHoldsImage(const uint8_t* data, size_t size);
+
 // Little-endian field reads of a buffer the caller has checked to be long enough.
 inline uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 inline uint32_t ReadU32(const uint8_t* p) {

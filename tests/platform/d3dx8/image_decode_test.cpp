@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <zlib.h>
+
+#include "fixtures/HeapPeak.h"
 #include "platform/colour_near.h"
 #include "platform/d3dx8/image.h"
 #include "platform/d3dx8/image_filter.h"
@@ -76,6 +79,16 @@ TEST(D3dx8ImageDecode, TruncatedFilesOfEveryFormatFail) {
   }
 }
 
+// Past stb's 128-byte buffer a short read of the last pixels went unnoticed: the image
+// decoded with those pixels never written.
+TEST(D3dx8ImageDecode, LargeImagesMissingTheirLastBytesFail) {
+  Picture picture = image_files::Quadrants(64, 64);
+  for (const Bytes& file : {image_files::Tga(picture, 24), image_files::Ppm(picture)}) {
+    Image image;
+    EXPECT_FALSE(DecodeImage(file.data(), file.size() - 2, &image)) << file.size();
+  }
+}
+
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 TEST(D3dx8ImageDecode, DamagedHeadersFail) {
@@ -116,6 +129,83 @@ TEST(D3dx8ImageDecode, DamagedHeadersFail) {
     Image image;
     EXPECT_FALSE(DecodeImage(test.file.data(), test.file.size(), &image)) << test.name;
   }
+}
+
+// A run-length TGA header of 24-bit pixels followed by `packets` packets, each a run of 128
+// pixels of one colour.
+Bytes RunLengthTga(uint16_t width, uint16_t height, size_t packets) {
+  Bytes file{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  image_files::Put16(file, width);
+  image_files::Put16(file, height);
+  file.insert(file.end(), {24, 0x20});
+  for (size_t i = 0; i < packets; ++i) file.insert(file.end(), {0xFF, 0x10, 0x20, 0x30});
+  return file;
+}
+
+Bytes WithU32(Bytes file, size_t offset, uint32_t value, bool bigEndian = false) {
+  for (int i = 0; i < 4; ++i) file[offset + i] = uint8_t(value >> (bigEndian ? 24 - 8 * i : 8 * i));
+  return file;
+}
+
+// A PNG's header chunk says 4096 x 4096, its checksum made to match.
+Bytes PngClaiming4096(Bytes png) {
+  png = WithU32(WithU32(png, 16, 4096, true), 20, 4096, true);
+  return WithU32(png, 29, uint32_t(crc32(0, png.data() + 12, 17)), true);
+}
+
+Bytes JpegClaiming4096(Bytes jpeg) {
+  size_t frame = 2;
+  while (!(jpeg[frame] == 0xFF && jpeg[frame + 1] == 0xC0)) ++frame;
+  jpeg[frame + 5] = jpeg[frame + 7] = 0x10;
+  jpeg[frame + 6] = jpeg[frame + 8] = 0x00;
+  return jpeg;
+}
+
+// A few bytes claiming the largest image would have the decoders take 64 MB and read on past
+// the end (for stb one zero byte at a time, seconds under the sanitizer): every format is
+// refused from its header, before the pixel memory is taken.
+TEST(D3dx8ImageDecode, DeclaredSizesTheDataCannotHoldAreRefusedBeforeDecoding) {
+  Picture picture = image_files::Quadrants(4, 4);
+  auto cut = [](Bytes file, size_t size) {
+    file.resize(size);
+    return file;
+  };
+  Bytes ppm = Text("P6\n4096 4096\n255\n");
+  ppm.resize(ppm.size() + 300, 0x40);
+  Bytes mappedTga{0, 1, 9, 0, 0, 2, 0, 24, 0, 0, 0, 0, 0, 0x10, 0, 0x10, 8, 0x20, 1, 2, 3, 4, 5, 6};
+  for (int i = 0; i < 100; ++i) mappedTga.insert(mappedTga.end(), {0xFF, 1});
+  struct Case {
+    const char* name;
+    Bytes file;
+  } cases[] = {
+      {"tga of 4096 x 4096 over 64 bytes", WithU32(image_files::Tga(picture, 24), 12, 0x10001000)},
+      {"run-length tga of 3855 x 3855 in 17 bytes", cut(RunLengthTga(3855, 3855, 0), 17)},
+      {"run-length tga of 4096 x 4096 over 100 runs", RunLengthTga(4096, 4096, 100)},
+      {"colour-mapped run-length tga over 100 runs", mappedTga},
+      {"bmp of 4096 x 4096", WithU32(WithU32(image_files::Bmp24(picture), 18, 4096), 22, 4096)},
+      {"top-down bmp of 4096 x 4096", WithU32(WithU32(image_files::Bmp24(picture), 18, 4096), 22, uint32_t(-4096))},
+      {"dib of 4096 x 4096", WithU32(WithU32(image_files::Dib24(picture), 4, 4096), 8, 4096)},
+      {"ppm of 4096 x 4096", ppm},
+      {"png of 4096 x 4096", PngClaiming4096(image_files::Png(picture, true))},
+      {"jpeg of 4096 x 4096", JpegClaiming4096(image_files::Jpeg(image_files::Quadrants(16, 16), 90))},
+      {"dds of 4096 x 4096", WithU32(WithU32(image_files::DdsArgb32(picture), 12, 4096), 16, 4096)},
+  };
+  if (!fixtures::HeapPeak::Available()) GTEST_SKIP() << "heap measured only under the address sanitizer";
+  for (const Case& test : cases) {
+    fixtures::HeapPeak peak;
+    Image image;
+    EXPECT_FALSE(DecodeImage(test.file.data(), test.file.size(), &image)) << test.name;
+    EXPECT_LT(peak.Bytes(), 1u << 20) << test.name;
+  }
+}
+
+// A run of 128 pixels in 4 bytes is the most a run-length TGA can pack: a file at that bound
+// still decodes.
+TEST(D3dx8ImageDecode, RunLengthTgaAtItsBoundDecodes) {
+  Bytes file = RunLengthTga(64, 64, 32);
+  Image image;
+  ASSERT_TRUE(DecodeImage(file.data(), file.size(), &image));
+  EXPECT_EQ(image.At(63, 63), 0xFF302010u);
 }
 
 // Colours c0 = pure red, c1 = pure blue; pixel i of the first row uses index i.
