@@ -37,6 +37,9 @@ struct SaveGameParts {
 // CZR_FatalExeption when the file cannot be written.
 void SaveGameFile(const std::string& path, const SaveGameParts& parts);
 
-// The same for a destructor, which must not throw: a failure is written to the run log
-// with the exception's text, and false is returned.
+// The same for a destructor, which must not throw: a failure is written to the run log and
+// to standard error with the exception's text, GlobalSaveFailed is set and false is returned.
 bool SaveGameFileAtTeardown(const std::string& path, const SaveGameParts& parts) noexcept;
+
+// Set once a save at teardown has failed: the program's exit code tells so.
+extern bool GlobalSaveFailed;
