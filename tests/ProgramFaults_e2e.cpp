@@ -23,6 +23,7 @@
 #include "Kernel/ZR_SaveRecords.h"
 #include "ProgramCopy.h"
 #include "ZR_ExitCodes.h"
+#include "fixtures/FlushTrace.h"
 #include "platform/d3d8/child_process.h"
 
 namespace {
@@ -204,6 +205,20 @@ TEST(ProgramFaults, AFolderWithABackslashInItsNameStarts) {
   EXPECT_EQ(RunUntilFirstLevel(copy, SIGTERM), kExitNormal) << copy.Errors();
   EXPECT_TRUE(fs::is_regular_file(copy.Folder() / "Save.cdf"));
   EXPECT_TRUE(fs::is_directory(copy.Folder() / "DataLevel"));
+}
+
+TEST(ProgramFaults, TheSaveReachesTheDiskBeforeItsRenameAndItsFolderAfter) {
+  ProgramCopy copy;
+  const fs::path trace = copy.Folder().parent_path() / "trace.txt";
+  std::vector<std::string> launcher = fixtures::FlushTraceLauncher(trace);
+  // Traced, the program is ended after a time long enough for its start: a hang-up waits
+  // for its window.
+  launcher.insert(launcher.end(), {"timeout", "--preserve-status", "-s", "HUP", "5"});
+  ChildProcess game;
+  ASSERT_TRUE(copy.Start(game, Headless(), {}, launcher));
+  EXPECT_EQ(WaitForExit(game, 60s), kExitNormal) << copy.Errors();
+  EXPECT_TRUE(copy.Log().find("CZR_GameMainFrame EndDestructor\n") != std::string::npos) << copy.Log();
+  EXPECT_EQ(fixtures::MissingFlushes(trace, copy.Folder() / "Save.cdf"), "");
 }
 
 TEST(ProgramFaults, PlayersBeyondTheListAreToldAndKeptInTheBackup) {

@@ -84,7 +84,8 @@ std::vector<const PlayerProfile*> ProfilesInListOrder(std::span<const char* cons
 
 void SaveGameFile(const std::string& path, const SaveGameParts& parts) {
   std::vector<const PlayerProfile*> ordered = ProfilesInListOrder(parts.listNames, parts.profiles);
-  if (ordered.size() > kMaxStoredPlayers) ordered.resize(kMaxStoredPlayers);
+  // No player is left out of a save unseen: the file keeps what it held.
+  if (ordered.size() > kMaxStoredPlayers) ZR_THROW_FATAL("Too many players to save", nullptr, true, false, false);
   SaveBlock& block = parts.block;
   block.playerCount = static_cast<std::uint16_t>(ordered.size());
   if (parts.current) {
