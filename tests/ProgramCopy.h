@@ -3,7 +3,7 @@
 // backups land, and read what it says on standard error.
 #pragma once
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -50,10 +50,8 @@ class ProgramCopy {
       : folder_(scratch_.path() / name), program_(folder_ / "VaskDrift") {
     std::filesystem::create_directories(folder_);
     std::filesystem::copy_file(ZR_GAME_PROGRAM, program_);
-    std::filesystem::permissions(program_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                               std::filesystem::perms::group_exec |
-                                               std::filesystem::perms::others_read |
-                                               std::filesystem::perms::others_exec);
+    // Runnable by a test's other user too.
+    chmod(program_.c_str(), 0755);
     if (archive == Archive::kMinimal) WriteMinimalArchive(folder_);
   }
 

@@ -3,7 +3,7 @@
 // one into SDL_QUIT), so the game saves and ends normally.
 #include <signal.h>
 
-#include <csignal>
+#include <atomic>
 
 #include "platform/win32/message_queue.h"
 #include "platform/win32/win32.h"
@@ -12,13 +12,15 @@
 namespace win32 {
 namespace {
 
-volatile std::sig_atomic_t closeRequested = 0;
+// Lock-free, so a signal handler may set it while the thread it interrupted reads it.
+std::atomic<bool> closeRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void OnHangUp(int) { RequestClose(); }
 
 }  // namespace
 
-void RequestClose() noexcept { closeRequested = 1; }
+void RequestClose() noexcept { closeRequested.store(true); }
 
 void CloseOnHangUp() {
   struct sigaction action = {};
@@ -34,8 +36,7 @@ void CloseEveryWindow() {
 
 // A request made before the first window opens waits for it.
 void ServeCloseRequest() {
-  if (!closeRequested || LiveWindows().empty()) return;
-  closeRequested = 0;
+  if (LiveWindows().empty() || !closeRequested.exchange(false)) return;
   CloseEveryWindow();
 }
 

@@ -57,8 +57,8 @@ void SetClockForTesting(std::function<DWORD()> clock);
 int OutstandingTimerPeriods();
 
 // Asks the program to end as SIGTERM does: every window gets WM_CLOSE at the next message
-// pump (at once when none is open yet, when the first opens), so the game saves and ends
-// normally. Safe to call from a signal handler or from any thread.
+// pump, so the game saves and ends normally; a request made before the first window opens
+// is served once it has. Safe to call from a signal handler or from any thread.
 void RequestClose() noexcept;
 // Makes SIGHUP (a closed terminal, a logout) call RequestClose.
 void CloseOnHangUp();
