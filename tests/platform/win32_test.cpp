@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,8 +178,11 @@ TEST_F(Win32Mutex, ASecondHolderOfTheNameIsToldItExists) {
   EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
   const std::vector<std::string> files = Files(root / "runtime");
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(std::regex_match(files[0], std::regex("Win32Mutex test_[0-9]+-[0-9a-f]{16}\\.lock")))
-      << files[0] << ": the slash in the name stays out of the path, the folder's hash is in it";
+  const std::string stem = "Win32Mutex test_" + std::to_string(getpid()) + "-";
+  EXPECT_EQ(files[0].substr(0, stem.size()), stem) << "the slash in the name stays out of the path";
+  const std::string hash = files[0].substr(stem.size(), 16);
+  EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << files[0];
+  EXPECT_EQ(files[0].substr(stem.size() + hash.size()), ".lock") << "the folder's hash is in it: " << files[0];
   HANDLE second = CreateMutexA(nullptr, FALSE, name.c_str());
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
