@@ -19,11 +19,11 @@ constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr char kDriverUserMessage[] = "Unable to initialize DirectX drivers.";
 
 // What the crash handler does before the program ends: later messages and paints leave the
-// frame alone, and the run log gets the exception.
+// frame alone, and the run log and standard error get the exception.
 void ReportCrash() {
   GlobalCrashed = 1;
   const std::string report = GlobalLastException.ReportText();
-  if (GlobalLog && !report.empty()) GlobalLog->Write(report + "\n");
+  if (!report.empty()) ReportFault(report + "\n");
 }
 
 // The mouse and the keyboard on the window, and the first joystick; a device that cannot be

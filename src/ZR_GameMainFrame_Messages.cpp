@@ -161,6 +161,12 @@ void CZR_GameMainFrame::OnActivate() {
     ShowCursor(FALSE);
   }
   SetApplicationActive(m_pApplication, true);
+  // Sounds the deactivation paused play on, unless the game menu it opened (or one that
+  // was open) holds them until the game resumes.
+  if (GlobalSoundsPausedByDeactivation) {
+    GlobalSoundsPausedByDeactivation = 0;
+    if (!m_bPaused && m_pSoundManager) m_pSoundManager->ResumeAll();
+  }
   if (m_pFrameTimer) m_pFrameTimer->Resume();
 }
 
@@ -168,6 +174,9 @@ void CZR_GameMainFrame::OnDeactivate() {
   Log("Deactivate\n");
   if (GlobalCrashed || GlobalDeactivated) return;
   GlobalDeactivated = 1;
+  // A looping sound must not play on behind another window, menu or not.
+  if (m_pSoundManager) m_pSoundManager->PauseAll();
+  GlobalSoundsPausedByDeactivation = 1;
   if (GlobalWindowHidden) {
     ShowCursor(TRUE);
     SetApplicationActive(m_pApplication, false);

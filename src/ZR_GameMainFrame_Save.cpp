@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Kernel/ZR_AppliedSettings.h"
+#include "Kernel/ZR_FormatString.h"
+#include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_Memory.h"
 #include "Kernel/ZR_SaveFile.h"
 #include "Kernel/ZR_SaveGame.h"
@@ -24,6 +26,14 @@ char* NewNameText(const char* name) {
 
 bool HasRoom(const CPtrArray<char>& names, const CPtrArray<PlayerProfile>& profiles) {
   return names.m_nCount < kPtrArrayMaxCount && profiles.m_nCount < kPtrArrayMaxCount;
+}
+
+// The players' list holds fewer players than a save file can: the players that did not fit
+// stay in the file, set aside before the next save replaces it.
+void KeepPlayersLeftOut(std::size_t refused) {
+  const bool kept = KeepSaveFileAsBackup(SaveFilePath());
+  ReportFault(FormatString("Save file holds more players than the list can hold: %zu not loaded; ", refused) +
+              (kept ? "the file is kept as Save.cdf.bak\n" : "the file could not be set aside\n"));
 }
 
 // What a save is given: the players' names as the list shows them, after its new-player
@@ -54,11 +64,16 @@ void CZR_GameMainFrame_Child::LoadGame() {
 
   SaveContents read = ReadSaveFile(SaveFilePath());
   *m_pSave = *read.block;
+  std::size_t refused = 0;
   for (std::unique_ptr<PlayerProfile>& profile : read.profiles) {
-    if (!HasRoom(*V_Container_ListBox, *m_pProfiles)) break;
+    if (!HasRoom(*V_Container_ListBox, *m_pProfiles)) {
+      ++refused;
+      continue;
+    }
     V_Container_ListBox->Add(NewNameText(profile->name));
     m_pProfiles->Add(profile.release());
   }
+  if (refused) KeepPlayersLeftOut(refused);
   if (read.state == SaveImageState::kRead) {
     GlobalSoundVolume = 0;
     GlobalMusicVolume = 0;

@@ -2,6 +2,7 @@
 // the registries and the physics world, then the start of the game.
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "Kernel/ZR_AppliedSettings.h"
@@ -178,12 +179,18 @@ void CZR_GameMainFrame_Child::CreateDebugFont() {
   if (FAILED(D3DXCreateFontIndirect(m_pDevice, &description, &m_pDebugFont))) m_pDebugFont = nullptr;
 }
 
-// The command line's level when the archive holds it, else the logo.
+// The command line's level when the archive holds it, else the logo; a name the archive
+// lacks is logged.
 void CZR_GameMainFrame_Child::EnterFirstLevel() {
   ResourceID level = kNoResource;
   if (GlobalStartLevelName[0]) {
     GlobalCommandLineLevelId = IdByName(m_pNameServer, GlobalStartLevelName);
     level = GlobalCommandLineLevelId;
+    if (level == kNoResource) {
+      Log(("Start level " + win32::Cp1251ToUtf8(GlobalStartLevelName) +
+           " is not in the archive; starting with Lvl_Logo.lvl\n")
+              .c_str());
+    }
   }
   if (level == kNoResource) level = IdByName(m_pNameServer, "Lvl_Logo.lvl");
   SwitchLevel(level);

@@ -1,23 +1,36 @@
 // The program's entry: the paths, the run log, the single-instance guard and the
-// application run.
+// application run, and the exit code the run's end gives.
+#include <cstdio>
+
 #include "Kernel/ZR_FormatString.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_RunLog.h"
+#include "Kernel/ZR_SaveGame.h"
 #include "ZR_Application.h"
+#include "ZR_ExitCodes.h"
 #include "platform/crt/crt.h"
 #include "platform/win32/win32.h"
 
 namespace {
 
-// 0 when another copy runs, -1 when an exception ended the application, 1 otherwise.
+// No folder could hold the single-instance guard, so the run did not start.
+bool guardUnavailable = false;
+
+// 0 when another copy runs (or no guard can be taken), -1 when an exception ended the
+// application, 1 otherwise.
 int WinMain() {
   KeepProgramDirectory();
   GlobalExeName = win32::ProgramBaseName();
+  win32::CloseOnHangUp();
   // The guard comes before the log: opening a log past its size limit empties it, and the
   // running copy is writing to it.
   HANDLE instance =
       CreateMutexA(nullptr, FALSE, FormatString("%s AllVersion", GlobalExeName.c_str()).c_str());
+  if (!instance) {
+    guardUnavailable = true;
+    return 0;
+  }
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(instance);
     return 0;
@@ -33,7 +46,7 @@ int WinMain() {
     GlobalCrashed = 1;
     result = -1;
   }
-  if (instance) CloseHandle(instance);
+  CloseHandle(instance);
   CloseRunLog();
   // After a crash the application object stays as the crash left it.
   if (result == 1) {
@@ -43,6 +56,23 @@ int WinMain() {
   return result;
 }
 
+int Ending(ProgramExitCode code, const char* reason) {
+  std::fprintf(stderr, "%s: %s\n", GlobalExeName.c_str(), reason);
+  return code;
+}
+
+int ExitCodeOf(int result) {
+  if (guardUnavailable) {
+    return Ending(kExitNoLock,
+                  "the single-copy lock cannot be taken: neither XDG_RUNTIME_DIR nor the "
+                  "temporary folder can hold it; not started");
+  }
+  if (result == 0) return Ending(kExitAnotherCopyRuns, "another copy runs from this folder; not started");
+  if (result == -1) return Ending(kExitFatalError, "ended by a fatal error (see Exception.log)");
+  if (GlobalSaveFailed) return Ending(kExitSaveFailed, "the game could not be saved; Save.cdf keeps the last save");
+  return kExitNormal;
+}
+
 }  // namespace
 
-int main() { return WinMain(); }
+int main() { return ExitCodeOf(WinMain()); }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "ZR_ExitCodes.h"
 #include "fixtures/ScratchDirectory.h"
 #include "platform/d3d8/child_process.h"
 
@@ -27,7 +28,7 @@ using d3d8_test::ChildProcess;
 using d3d8_test::EnvironmentWith;
 namespace fs = std::filesystem;
 
-constexpr int kExitClosed = 1;
+constexpr int kExitClosed = kExitNormal;
 constexpr auto kRunTime = 2s;
 
 // The levels the demo manifest compiles, in its order.

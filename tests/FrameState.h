@@ -16,6 +16,7 @@ inline void ResetFrameState() {
   GlobalDeactivated = 0;
   GlobalDeferredDeactivation = 0;
   GlobalCursorShownByDeactivation = 0;
+  GlobalSoundsPausedByDeactivation = 0;
   GlobalCursorShownOverFrame = 0;
   GlobalHelpOpen = 0;
   GlobalOptionsOpen = 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "ZR_ExitCodes.h"
 #include "fixtures/ScratchDirectory.h"
 #include "platform/d3d8/child_process.h"
 #include "platform/d3d8/x_server.h"
@@ -33,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 // The game draws its 800 x 600 screen over the whole of this one.
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kExitClosed = 1;
+constexpr int kExitClosed = kExitNormal;
 // Below the HUD line; the paddle's bar stands in the band at the bottom.
 constexpr int kFieldTop = 45;
 constexpr int kPaddleBandTop = 500;

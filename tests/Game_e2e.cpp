@@ -13,13 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "Kernel/ZR_LayerIdLists.h"
-#include "GameRun.h"
+#include "ProgramCopy.h"
 #include "TeardownLines.h"
-#include "fixtures/ScratchDirectory.h"
-#include "formats/ArchiveWriter.h"
-#include "formats/LayerIdListsWriter.h"
-#include "formats/LevelWriter.h"
+#include "ZR_ExitCodes.h"
 #include "platform/d3d8/child_process.h"
 #include "platform/d3d8/x_server.h"
 
@@ -35,8 +31,8 @@ namespace fs = std::filesystem;
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
 constexpr uint32_t kBlack = 0xFF000000;
-constexpr int kExitClosed = 1;
-constexpr int kExitSecondInstance = 0;
+using game_run::ProgramCopy;
+using game_run::WaitForExit;
 
 bool OnPath(const std::string& program) {
   std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
@@ -44,56 +40,6 @@ bool OnPath(const std::string& program) {
     if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
   }
   return false;
-}
-
-// The least archive the program starts on: a scene layer with its empty template list and
-// the empty levels of the splash chain.
-void WriteMinimalArchive(const fs::path& folder) {
-  formats::ArchiveWriter writer;
-  writer.Group("Levels", 1);
-  for (const char* level : {"Lvl_Logo.lvl", "Lvl_Screen.lvl", "Lvl_MainInterface.lvl"}) {
-    writer.Entry(level, formats::LevelBytes({}));
-  }
-  writer.Group("Layers", kSceneLayerTypeKey);
-  writer.Entry("Layer_Field", {});
-  writer.Group("Data", 1);
-  writer.Entry(kLayerIdListsName, formats::LayerIdListsBytes({{}}));
-  writer.WriteArchive(folder);
-}
-
-// A copy of the program in a folder of its own, where its log and its lock file land,
-// with the minimal archive beside it unless a test leaves it out.
-class ProgramCopy {
- public:
-  enum class Archive { kMinimal, kNone };
-
-  explicit ProgramCopy(Archive archive = Archive::kMinimal) : program_(folder_.path() / "VaskDrift") {
-    fs::copy_file(ZR_GAME_PROGRAM, program_);
-    fs::permissions(program_, fs::perms::owner_all);
-    if (archive == Archive::kMinimal) WriteMinimalArchive(folder_.path());
-  }
-
-  bool Start(ChildProcess& process, const std::vector<std::string>& environment) const {
-    return process.Start({program_.string()}, game_run::WithSanitizerExitCodes(environment));
-  }
-
-  std::string Log() const { return game_run::ReadLog(LogPath()); }
-  fs::path LogPath() const { return folder_.path() / "Exception.log"; }
-  const fs::path& Folder() const { return folder_.path(); }
-
-  // Waits until the log holds the text; false when it does not within the time.
-  bool WaitForLog(const std::string& text, std::chrono::seconds timeout) const {
-    return game_run::WaitForLog(LogPath(), text, timeout);
-  }
-
- private:
-  fixtures::ScratchDirectory folder_;
-  fs::path program_;
-};
-
-// The exit status; -100 when the process does not end in time (it is killed then).
-int WaitForExit(ChildProcess& process, std::chrono::seconds timeout) {
-  return process.WaitFor(timeout).value_or(-100);
 }
 
 // The start ends in full screen: the cleared frame covers the whole screen.
@@ -140,7 +86,7 @@ TEST(Game, ShowsTheClearedFrameFullScreenUntilAltF4ClosesIt) {
   ChildProcess keys;
   ASSERT_TRUE(keys.Start({"xdotool", "key", "alt+F4"}, server.ClientEnvironment()));
   EXPECT_EQ(keys.WaitFor(20s), 0);
-  EXPECT_EQ(WaitForExit(game, 30s), kExitClosed);
+  EXPECT_EQ(WaitForExit(game, 30s), kExitNormal);
   const std::string log = copy.Log();
   EXPECT_NE(log.find(TeardownText()), std::string::npos) << log;
   EXPECT_EQ(log.substr(log.size() - 58), std::string(57, '-') + "\n");
@@ -160,14 +106,17 @@ TEST(Game, ASecondCopyEndsAtOnceAndLeavesTheLogToTheFirst) {
   EXPECT_TRUE(window != std::string::npos && sound != std::string::npos && layers != std::string::npos &&
               started.find("NL: Lvl_Logo.lvl\n", layers) != std::string::npos)
       << started;
-  EXPECT_TRUE(fs::exists(copy.Folder() / "VaskDrift AllVersion.lock"));
+  for (const auto& entry : fs::directory_iterator(copy.Folder())) {
+    EXPECT_NE(entry.path().extension(), ".lock") << "the lock is kept out of the game folder";
+  }
   // A long session has taken the log past the size at which opening it empties it.
   std::ofstream(copy.LogPath(), std::ios::app) << std::string(100001, '.') << "\n";
   const std::string before = copy.Log();
 
   ChildProcess second;
   ASSERT_TRUE(copy.Start(second, headless));
-  EXPECT_EQ(WaitForExit(second, 30s), kExitSecondInstance);
+  EXPECT_EQ(WaitForExit(second, 30s), kExitAnotherCopyRuns);
+  EXPECT_EQ(copy.Errors(), "VaskDrift: another copy runs from this folder; not started\n");
   const std::string after = copy.Log();
   ASSERT_GE(after.size(), before.size());
   EXPECT_EQ(after.substr(0, before.size()), before) << "the first copy's lines stay";
@@ -175,7 +124,7 @@ TEST(Game, ASecondCopyEndsAtOnceAndLeavesTheLogToTheFirst) {
 
   // A request to end, as the session sends it, closes the window as Alt+F4 does.
   first.Signal(SIGTERM);
-  EXPECT_EQ(WaitForExit(first, 30s), kExitClosed);
+  EXPECT_EQ(WaitForExit(first, 30s), kExitNormal);
   // The first copy's own writes empty the long log, as they should.
   EXPECT_NE(copy.Log().find("CZR_GameMainFrame EndDestructor\nEND SESSION: "), std::string::npos);
 }
@@ -184,12 +133,16 @@ TEST(Game, WithoutItsArchiveTheRunEndsInTheCrashPathAndSavesNothing) {
   ProgramCopy copy(ProgramCopy::Archive::kNone);
   ChildProcess game;
   ASSERT_TRUE(copy.Start(game, EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}})));
-  EXPECT_EQ(WaitForExit(game, 30s), 255) << "the run returns -1";
+  EXPECT_EQ(WaitForExit(game, 30s), kExitFatalError) << "the run returns -1";
   const std::string log = copy.Log();
-  EXPECT_NE(log.find(" in module ZR_ResourceArchive.cpp throw exception:\nНевозможно открыть файл " +
-                     copy.Folder().string() + "\\RESOURCE\\Resource.tdf для чтения.\n"),
-            std::string::npos)
-      << log;
+  const std::string report = " in module ZR_ResourceArchive.cpp throw exception:\nНевозможно открыть файл " +
+                             copy.Folder().string() + "\\RESOURCE\\Resource.tdf для чтения.\n";
+  EXPECT_NE(log.find(report), std::string::npos) << log;
+  // Standard error has the same report, and the end it made.
+  const std::string errors = copy.Errors();
+  EXPECT_EQ(errors.rfind("VaskDrift: Line ", 0), 0u) << errors;
+  EXPECT_NE(errors.find(report + "VaskDrift: ended by a fatal error (see Exception.log)\n"), std::string::npos)
+      << errors;
   EXPECT_NE(log.find("END SESSION: "), std::string::npos);
   EXPECT_TRUE(fs::is_directory(copy.Folder() / "DataLevel"));
   EXPECT_FALSE(fs::exists(copy.Folder() / "Save.cdf")) << "the crash path does not save";
@@ -199,9 +152,10 @@ TEST(Game, WithoutAWindowTheRunEndsInTheCrashPath) {
   ProgramCopy copy;
   ChildProcess game;
   ASSERT_TRUE(copy.Start(game, EnvironmentWith({{"SDL_VIDEODRIVER", "no-such-driver"}})));
-  EXPECT_EQ(WaitForExit(game, 30s), 255) << "the run returns -1";
+  EXPECT_EQ(WaitForExit(game, 30s), kExitFatalError) << "the run returns -1";
   const std::string log = copy.Log();
   EXPECT_NE(log.find("CreateWindow failed......\n"), std::string::npos) << log;
+  EXPECT_NE(copy.Errors().find("Can't create the window of aplication\n"), std::string::npos) << copy.Errors();
   EXPECT_NE(log.find("in module ZR_Application.cpp throw exception:\nCan't create the window of aplication"),
             std::string::npos)
       << log;

@@ -10,6 +10,7 @@ BYTE GlobalWindowHidden = 0;
 BYTE GlobalDeactivated = 0;
 BYTE GlobalDeferredDeactivation = 0;
 BYTE GlobalCursorShownByDeactivation = 0;
+BYTE GlobalSoundsPausedByDeactivation = 0;
 BYTE GlobalCursorShownOverFrame = 0;
 BYTE GlobalLevelSwitching = 0;
 std::int32_t GlobalCurrentLevelId = -1;

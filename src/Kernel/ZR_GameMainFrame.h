@@ -353,6 +353,7 @@ extern BYTE GlobalWindowHidden;               // HideWindow ran, before a fatal 
 extern BYTE GlobalDeactivated;                // set by OnDeactivate, cleared by OnActivate
 extern BYTE GlobalDeferredDeactivation;       // a windowed deactivation waits for a frame
 extern BYTE GlobalCursorShownByDeactivation;  // a deactivation showed the system cursor
+extern BYTE GlobalSoundsPausedByDeactivation;  // a deactivation paused the looping sounds
 extern BYTE GlobalCursorShownOverFrame;       // windowed: the cursor shows over the frame
 extern BYTE GlobalLevelSwitching;
 extern std::int32_t GlobalCurrentLevelId;

@@ -75,6 +75,12 @@ CZR_Log& CZR_Log::WriteHex(std::uint32_t value) { return Write(FormatString("0x%
 
 CZR_Log& CZR_Log::WriteFloat(float value) { return Write(FormatString("%.3f", value)); }
 
+void ReportFault(const std::string& line) {
+  if (GlobalLog) GlobalLog->Write(line);
+  std::fprintf(stderr, "%s: %s", win32::ProgramBaseName().c_str(), line.c_str());
+  std::fflush(stderr);
+}
+
 void LogD3DXException(const char* file, int line) {
   if (GlobalLog)
     GlobalLog->Write(FormatString("D3DX exception in %s line %d\n", file ? file : "", line));

@@ -56,5 +56,9 @@ class CZR_Log {
 // The open run log, or null; every writer does nothing while it is null.
 extern CZR_Log* GlobalLog;
 
+// Writes the line (ending in a line break) to GlobalLog and to standard error, for a fault
+// the player must hear of: standard error begins it with the program's name.
+void ReportFault(const std::string& line);
+
 // Writes "D3DX exception in %s line %d\n" to GlobalLog.
 void LogD3DXException(const char* file, int line);

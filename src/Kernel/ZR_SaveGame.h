@@ -34,9 +34,13 @@ struct SaveGameParts {
 
 // Counts the profiles into the block, names the current player in it, sets its version to
 // 1.16 and writes the file (WriteSaveFile), the profiles in list order. Throws
-// CZR_FatalExeption when the file cannot be written.
+// CZR_FatalExeption when the file cannot be written, or "Too many players to save" when
+// there are more profiles than the file's 16-bit count can hold (the file is not touched).
 void SaveGameFile(const std::string& path, const SaveGameParts& parts);
 
-// The same for a destructor, which must not throw: a failure is written to the run log
-// with the exception's text, and false is returned.
+// The same for a destructor, which must not throw: a failure is written to the run log and
+// to standard error with the exception's text, GlobalSaveFailed is set and false is returned.
 bool SaveGameFileAtTeardown(const std::string& path, const SaveGameParts& parts) noexcept;
+
+// Set once a save at teardown has failed: the program's exit code tells so.
+extern bool GlobalSaveFailed;

@@ -202,6 +202,16 @@ TEST_F(SaveGameTest, AFailedWriteIsFatalAndLeavesTheFileAsItWas) {
   }
 }
 
+TEST_F(SaveGameTest, MorePlayersThanTheFileCountsAreRefusedAndTheFileKept) {
+  SavedGame game;
+  game.Add("Ann");
+  game.Save();
+  const Bytes saved = FileBytes(File());
+  for (std::size_t i = 0; i < 0xFFFF; ++i) game.Add(("P" + std::to_string(i)).c_str());
+  EXPECT_EQ(FatalMessage([&] { game.Save(); }), "Too many players to save");
+  EXPECT_EQ(FileBytes(File()), saved);
+}
+
 TEST_F(SaveGameTest, ASaveAtTeardownLogsItsFailureInsteadOfThrowing) {
   const fs::path logPath = scratch.path() / "Exception.log";
   {

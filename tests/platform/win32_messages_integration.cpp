@@ -2,8 +2,10 @@
 // system delivers them, through the queue, to the window procedure.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
 
+#include "platform/input_window.h"
 #include "platform/win32/win32.h"
 
 namespace {
@@ -220,6 +222,13 @@ TEST_F(Win32Messages, ACloseRequestDestroysTheWindowThroughTheDefaultProcedure) 
   EXPECT_TRUE(Taken().empty());
 }
 
+TEST_F(Win32Messages, AHangUpClosesTheWindowAsACloseRequestDoes) {
+  win32::CloseOnHangUp();
+  raise(SIGHUP);
+  std::signal(SIGHUP, SIG_DFL);
+  EXPECT_EQ(TakenMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+}
+
 TEST_F(Win32Messages, PostedMessagesComeInOrderThenQuitThenPaint) {
   InvalidateRect(window_, nullptr, FALSE);
   ASSERT_TRUE(PostMessageA(window_, WM_USER, 1, 0));
@@ -283,6 +292,15 @@ TEST_F(Win32Messages, MouseMessagesGoToTheCaptureWindow) {
 TEST_F(Win32Messages, ThePointerLeavingTheClientAreaIsAMoveOverTheFrame) {
   win32::SimulatePointerLeaving(window_);
   EXPECT_EQ(TakenMessages(), std::vector<UINT>{WM_NCMOUSEMOVE});
+}
+
+TEST(Win32CloseRequest, ARequestMadeBeforeAnyWindowClosesTheFirstOne) {
+  win32::RequestClose();
+  InputWindow::Dispatch();
+  InputWindow window("Close request window");
+  ASSERT_NE(window.Handle(), nullptr);
+  InputWindow::Dispatch();
+  EXPECT_FALSE(IsWindow(window.Handle()));
 }
 
 TEST(Win32Cursor, ShowCursorCountsFromZero) {

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win32/win32.h"
 
@@ -132,14 +136,53 @@ TEST(Win32Language, TheLocaleNamesRussianEnglishOrNeither) {
   }
 }
 
-TEST(Win32Mutex, ASecondHolderOfTheNameIsToldItExists) {
+// The lock folders of a test: a runtime folder and a temporary folder of its own.
+class Win32Mutex : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("zr_mutex_" + std::to_string(getpid()));
+    fs::create_directories(root / "runtime");
+    fs::create_directories(root / "temporary");
+    Keep("XDG_RUNTIME_DIR", (root / "runtime").string());
+    Keep("TMPDIR", (root / "temporary").string());
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : kept) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    fs::remove_all(root);
+  }
+  void Keep(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    kept.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  // The names of the files in the folder.
+  static std::vector<std::string> Files(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+  fs::path root;
+  std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+};
+
+TEST_F(Win32Mutex, ASecondHolderOfTheNameIsToldItExists) {
   const std::string name = "Win32Mutex test/" + std::to_string(getpid());
-  const fs::path lockFile =
-      fs::path(win32::ProgramDirectory()) / ("Win32Mutex test_" + std::to_string(getpid()) + ".lock");
   HANDLE first = CreateMutexA(nullptr, FALSE, name.c_str());
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
-  EXPECT_TRUE(fs::exists(lockFile)) << "the slash in the name stays out of the path";
+  const std::vector<std::string> files = Files(root / "runtime");
+  ASSERT_EQ(files.size(), 1u);
+  const std::string stem = "Win32Mutex test_" + std::to_string(getpid()) + "-";
+  EXPECT_EQ(files[0].substr(0, stem.size()), stem) << "the slash in the name stays out of the path";
+  const std::string hash = files[0].substr(stem.size(), 16);
+  EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << files[0];
+  EXPECT_EQ(files[0].substr(stem.size() + hash.size()), ".lock") << "the folder's hash is in it: " << files[0];
   HANDLE second = CreateMutexA(nullptr, FALSE, name.c_str());
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
@@ -150,7 +193,33 @@ TEST(Win32Mutex, ASecondHolderOfTheNameIsToldItExists) {
   EXPECT_TRUE(CloseHandle(third));
   EXPECT_FALSE(CloseHandle(nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
-  fs::remove(lockFile);
+}
+
+TEST_F(Win32Mutex, WithoutARuntimeFolderTheLockIsInTheUsersTemporaryFolder) {
+  setenv("XDG_RUNTIME_DIR", (root / "missing").c_str(), 1);
+  HANDLE lock = CreateMutexA(nullptr, FALSE, "Win32Mutex fallback");
+  ASSERT_NE(lock, nullptr);
+  const fs::path own = root / "temporary" / ("vaskdrift-" + std::to_string(getuid()));
+  EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(Files(own).size(), 1u);
+  EXPECT_TRUE(CloseHandle(lock));
+}
+
+TEST_F(Win32Mutex, AFolderOthersMayWriteToIsNotTaken) {
+  unsetenv("XDG_RUNTIME_DIR");
+  const fs::path own = root / "temporary" / ("vaskdrift-" + std::to_string(getuid()));
+  fs::create_directory(own);
+  fs::permissions(own, fs::perms::all);
+  EXPECT_EQ(CreateMutexA(nullptr, FALSE, "Win32Mutex shared"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(Files(own).empty());
+}
+
+TEST_F(Win32Mutex, WithNoFolderToHoldTheLockThereIsNoHandle) {
+  setenv("XDG_RUNTIME_DIR", (root / "missing").c_str(), 1);
+  setenv("TMPDIR", (root / "missing").c_str(), 1);
+  EXPECT_EQ(CreateMutexA(nullptr, FALSE, "Win32Mutex nowhere"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
 TEST(Win32MessageBox, WithoutADisplayNothingIsChosen) {

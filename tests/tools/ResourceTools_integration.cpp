@@ -1,6 +1,9 @@
 // The archive tools as a person runs them: pack a manifest, list and read the result.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -23,6 +26,7 @@
 #include "Kernel/ZR_MediaManager.h"
 #include "Kernel/ZR_ResourceServer.h"
 #include "Kernel/ZR_SceneLayer.h"
+#include "fixtures/FlushTrace.h"
 #include "fixtures/ScratchDirectory.h"
 #include "formats/TextureWriter.h"
 #include "platform/win32/win32.h"
@@ -249,6 +253,46 @@ TEST(ResourceTools, AFailedPackLeavesThePreviousArchiveAsItWas) {
     EXPECT_EQ(pack.status, 1);
     for (const std::string& error : c.errors) EXPECT_NE(pack.err.find(error), std::string::npos) << pack.err;
     EXPECT_EQ(Seen(packed), before);
+  }
+}
+
+TEST(ResourceTools, EveryFileReachesTheDiskBeforeItsRenameAndItsFolderAfter) {
+  PackedArchive packed;
+  const fs::path trace = packed.scratch.path() / "trace.txt";
+  std::string strace;
+  for (const std::string& word : fixtures::FlushTraceLauncher(trace)) strace += Quoted(word) + " ";
+  ToolRun pack = Tool(packed.scratch, "resource-pack",
+                      {(packed.scratch.path() / "in" / "manifest.txt").string(), packed.out().string()}, strace);
+  ASSERT_EQ(pack.status, 0) << pack.err;
+  for (const fs::path& file : {packed.out() / "RESOURCE" / "Resource.tdf", packed.out() / "SRC_Resource" / "Tex" / "T_Wall.tex"}) {
+    EXPECT_EQ(fixtures::MissingFlushes(trace, file), "");
+  }
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(ResourceTools, APackRemovesTheTemporariesAKilledPackLeftBehind) {
+  PackedArchive packed;
+  const std::string killed = ".staged-" + std::to_string(EndedProcess()) + "-0";
+  const std::string running = ".staged-" + std::to_string(getpid()) + "-0";
+  const fs::path archiveFolder = packed.out() / "RESOURCE";
+  const fs::path looseFolder = packed.out() / "SRC_Resource" / "Tex";
+  for (const fs::path& folder : {archiveFolder, looseFolder}) {
+    Spit(folder / killed, "left by a killed pack");
+    Spit(folder / running, "another pack's, still running");
+  }
+  ToolRun pack = Tool(packed.scratch, "resource-pack",
+                      {(packed.scratch.path() / "in" / "manifest.txt").string(), packed.out().string()});
+  EXPECT_EQ(pack.status, 0) << pack.err;
+  for (const fs::path& folder : {archiveFolder, looseFolder}) {
+    EXPECT_FALSE(fs::exists(folder / killed)) << folder;
+    EXPECT_TRUE(fs::exists(folder / running)) << folder;
   }
 }
 

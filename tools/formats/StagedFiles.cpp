@@ -1,11 +1,14 @@
 #include "StagedFiles.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <stdexcept>
 #include <system_error>
 
@@ -31,6 +34,32 @@ bool WriteAll(int descriptor, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+// ".staged-PID-N" of a process that no longer runs: left behind by a pack that was killed.
+bool IsStale(const fs::path& file) {
+  const std::string name = file.filename().string();
+  constexpr std::string_view kPrefix = ".staged-";
+  if (!name.starts_with(kPrefix)) return false;
+  const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + kPrefix.size()));
+  return pid > 0 && pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporaries(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    std::error_code ignored;
+    if (IsStale(entry->path()) && entry->is_regular_file(ignored)) fs::remove(entry->path(), ignored);
+  }
+}
+
+// Renames and new entries reach the disk with the folder that holds them. The files are in
+// place by then, so a folder that cannot be flushed fails nothing.
+void FlushFolder(const fs::path& folder) {
+  const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  fsync(descriptor);
+  close(descriptor);
+}
+
 }  // namespace
 
 StagedFiles::~StagedFiles() {
@@ -45,6 +74,7 @@ StagedFiles::~StagedFiles() {
 void StagedFiles::Add(const fs::path& target, const std::vector<uint8_t>& bytes, const std::string& origin) {
   if (!targets_.insert(target.lexically_normal()).second) Fail(target, "written twice", origin);
   CreateFolders(target.parent_path(), target, origin);
+  if (folders_.insert(target.parent_path()).second) RemoveStaleTemporaries(target.parent_path());
   std::error_code error;
   if (fs::is_directory(fs::symlink_status(target, error))) Fail(target, "is a folder", origin);
   staged_.push_back({WriteTemporary(target, bytes, origin), target, origin});
@@ -60,6 +90,8 @@ void StagedFiles::Commit() {
     }
   }
   committed_ = true;
+  for (const fs::path& folder : createdFolders_) FlushFolder(folder.parent_path());
+  for (const fs::path& folder : folders_) FlushFolder(folder);
 }
 
 void StagedFiles::Fail(const fs::path& target, const std::string& reason, const std::string& origin) {
@@ -88,7 +120,7 @@ fs::path StagedFiles::WriteTemporary(const fs::path& target, const std::vector<u
     const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0 && errno == EEXIST) continue;
     if (descriptor < 0) Fail(target, std::strerror(errno), origin);
-    const bool written = WriteAll(descriptor, bytes);
+    const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
     const int writeError = errno;
     const bool closed = close(descriptor) == 0;
     if (!written || !closed) {

@@ -1,7 +1,9 @@
 // A set of files written as one: each is written under a temporary name beside its target,
 // and all are renamed into place only once every one of them has been written, so a failed
 // write (a full disk, a file-size limit, a path that cannot be made) leaves the files that
-// were there before untouched.
+// were there before untouched. Each file reaches the disk before its rename and each folder
+// after the renames; the temporary files that a killed write left in a folder are removed
+// when a set first writes there.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,7 @@ class StagedFiles {
   // std::runtime_error "cannot write TARGET: reason", prefixed by "ORIGIN: " when an origin
   // is given, also for a target that is a folder or that this set already holds.
   void Add(const std::filesystem::path& target, const std::vector<uint8_t>& bytes, const std::string& origin = {});
-  // Renames every file into place, in the order they were added.
+  // Renames every file into place, in the order they were added, and flushes their folders.
   void Commit();
 
  private:
@@ -44,6 +46,7 @@ class StagedFiles {
   std::vector<Staged> staged_;
   std::set<std::filesystem::path> targets_;  // lexically normal, to refuse one written twice
   std::vector<std::filesystem::path> createdFolders_;  // in the order they were made
+  std::set<std::filesystem::path> folders_;  // the targets' folders
   bool committed_ = false;
 };
 

@@ -169,7 +169,7 @@ void TranslateEvent(const SDL_Event& event) {
       return;
     case SDL_QUIT:
       // A request to end the program (a signal, or the session closing) closes every window.
-      for (Window* window : LiveWindows()) QueueInput(window, WM_CLOSE, 0, 0);
+      CloseEveryWindow();
       return;
     default:
       return;

@@ -2,10 +2,16 @@
 // let go by the system when the process ends, however it ends.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/win32/win32.h"
 
@@ -26,7 +32,49 @@ std::string LockFileName(const char* name) {
   for (char& c : file) {
     if (c == '/' || c == '\\') c = '_';
   }
-  return file + ".lock";
+  return file;
+}
+
+// FNV-1a: copies in different folders take different locks, copies of one folder the same.
+std::string FolderHash() {
+  char canonical[PATH_MAX];
+  const std::string folder = win32::ProgramDirectory();
+  const std::string path = realpath(folder.c_str(), canonical) ? canonical : folder;
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const unsigned char c : path) hash = (hash ^ c) * 0x100000001b3ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// The user's own folder under the temporary folder: made when missing, and taken only
+// when it is a real folder that belongs to the user and no one else may write to.
+bool PrivateFolder(const std::string& path) {
+  mkdir(path.c_str(), 0700);
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::vector<std::string> LockFolders() {
+  std::vector<std::string> folders;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && runtime[0] == '/') folders.emplace_back(runtime);
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string own = std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") +
+                          "/vaskdrift-" + std::to_string(getuid());
+  if (PrivateFolder(own)) folders.push_back(own);
+  return folders;
+}
+
+int OpenLockFile(const char* name) {
+  const std::string file = LockFileName(name) + "-" + FolderHash() + ".lock";
+  for (const std::string& folder : LockFolders()) {
+    const int descriptor =
+        open((folder + "/" + file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor >= 0) return descriptor;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -36,8 +84,7 @@ DWORD GetLastError() { return lastError; }
 void SetLastError(DWORD error) { lastError = error; }
 
 HANDLE CreateMutexA(void*, BOOL, const char* name) {
-  const std::string path = win32::ProgramDirectory() + "/" + LockFileName(name);
-  const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int descriptor = OpenLockFile(name);
   if (descriptor < 0) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;

@@ -12,5 +12,10 @@ namespace win32 {
 void QueueInput(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
 // Turns one SDL event into the messages it stands for (event_translation.cpp).
 void TranslateEvent(const SDL_Event& event);
+// Queues WM_CLOSE to every live window (close_request.cpp).
+void CloseEveryWindow();
+// Closes every window when RequestClose was called since the last time and a window is
+// open to take it (close_request.cpp).
+void ServeCloseRequest();
 
 }  // namespace win32

@@ -65,9 +65,16 @@ bool HasMessage() {
   return TakeFirst(&ignored, false);
 }
 
+// A signal does not wake SDL's wait, so a close request is looked for every so often.
+constexpr int kCloseRequestPollMs = 100;
+
+// Whether an event came within the poll period; taken into *event unless that is null.
+bool WaitForEvent(SDL_Event* event) { return SDL_WaitEventTimeout(event, kCloseRequestPollMs) != 0; }
+
 }  // namespace
 
 void PumpEvents() {
+  ServeCloseRequest();
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) TranslateEvent(event);
@@ -107,8 +114,8 @@ BOOL GetMessageA(MSG* message, HWND, UINT, UINT) {
     win32::PumpEvents();
     if (win32::TakeFirst(message, true)) return message->message == WM_QUIT ? FALSE : TRUE;
     SDL_Event event;
-    if (!SDL_WasInit(SDL_INIT_EVENTS) || !SDL_WaitEvent(&event)) return -1;
-    win32::TranslateEvent(event);
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return -1;
+    if (win32::WaitForEvent(&event)) win32::TranslateEvent(event);
   }
 }
 
@@ -136,5 +143,9 @@ BOOL WaitMessage() {
   win32::PumpEvents();
   if (win32::HasMessage()) return TRUE;
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return FALSE;
-  return SDL_WaitEvent(nullptr) ? TRUE : FALSE;
+  while (!win32::WaitForEvent(nullptr)) {
+    win32::PumpEvents();
+    if (win32::HasMessage()) return TRUE;
+  }
+  return TRUE;
 }

@@ -54,12 +54,22 @@ std::string BaseNameWithoutExtension(std::string_view path) {
 
 std::string ResolvePath(std::string_view gamePath) {
   std::string path(gamePath);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
+  // The program's folder is a path of this file system already, whatever characters its
+  // names hold; only what the game composed after it is converted.
+  static const std::string programFolder = ProgramDirectory();
+  const bool inProgramFolder = path.starts_with(programFolder) &&
+                               (path.size() == programFolder.size() || path[programFolder.size()] == '\\');
+  const size_t composed = inProgramFolder ? programFolder.size() : 0;
+  for (size_t i = composed; i < path.size(); ++i) {
+    if (path[i] == '\\') path[i] = '/';
   }
   std::string resolved;
   size_t start = 0;
-  if (!path.empty() && path[0] == '/') {
+  if (inProgramFolder) {
+    resolved = programFolder;
+    if (composed < path.size()) resolved += '/';
+    start = composed + 1;
+  } else if (!path.empty() && path[0] == '/') {
     resolved.push_back('/');
     start = 1;
   }

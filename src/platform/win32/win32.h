@@ -27,11 +27,14 @@ constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
-// A named mutex, kept as an flock lock on the file "<name>.lock" beside the program (slashes
-// in the name become underscores). Only telling whether another process holds the name is
-// supported: when one does, the handle is still returned and the last error is
-// ERROR_ALREADY_EXISTS, else ERROR_SUCCESS. Null, with ERROR_ACCESS_DENIED, when the lock
-// file cannot be opened. Never owned, never waited on; the lock goes with the handle.
+// A named mutex of the program's folder, kept as an flock lock on the file
+// "<name>-<hash>.lock" (slashes in the name become underscores; the hash is of the
+// program folder's canonical path) in the user's runtime folder (XDG_RUNTIME_DIR), else in
+// the user's own folder "vaskdrift-<uid>" of the temporary folder (TMPDIR, else /tmp), so
+// that a read-only game folder is guarded too. Only telling whether another process holds
+// the name is supported: when one does, the handle is still returned and the last error is
+// ERROR_ALREADY_EXISTS, else ERROR_SUCCESS. Null, with ERROR_ACCESS_DENIED, when no lock
+// file can be opened. Never owned, never waited on; the lock goes with the handle.
 namespace win32 {
 struct KernelObject;
 }
@@ -52,6 +55,13 @@ namespace win32 {
 void SetClockForTesting(std::function<DWORD()> clock);
 // Period requests begun and not yet ended.
 int OutstandingTimerPeriods();
+
+// Asks the program to end as SIGTERM does: every window gets WM_CLOSE at the next message
+// pump, so the game saves and ends normally; a request made before the first window opens
+// is served once it has. Safe to call from a signal handler or from any thread.
+void RequestClose() noexcept;
+// Makes SIGHUP (a closed terminal, a logout) call RequestClose.
+void CloseOnHangUp();
 
 // The folder of the running executable (no trailing separator) and its file name
 // without extension, read from /proc/self/exe.

@@ -34,14 +34,20 @@ inline std::vector<std::string> EnvironmentWith(const std::map<std::string, std:
 
 class ChildProcess {
  public:
-  // Starts program (looked up on PATH) with its arguments; false when it cannot start.
+  // Starts program (looked up on PATH) with its arguments; false when it cannot start. Its
+  // standard error is appended to the file when one is named, else goes where this
+  // process's goes.
   bool Start(const std::vector<std::string>& arguments,
-             const std::vector<std::string>& environment) {
+             const std::vector<std::string>& environment, const std::string& errorFile = {}) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    if (!errorFile.empty()) {
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                       0644);
+    }
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
     const bool started =
