@@ -277,7 +277,7 @@ class BinaryWriter final : public ValueSink {
     if (value.kind == Value::Kind::Text) {
       Flush();
       Name(token::kString, value.text);
-      out_.U16(token::kSemicolon);
+      out_.U32(token::kSemicolon);
       return;
     }
     const bool real = value.kind == Value::Kind::Real;

@@ -205,6 +205,7 @@ class BinaryLexer final : public Lexer {
         token->kind = code == token::kName ? Tok::Name : Tok::String;
         token->text.assign(reinterpret_cast<const char*>(at_), length);
         at_ += length;
+        if (code == token::kString) ReadStringTerminator();
         return;
       }
       case token::kInteger:
@@ -279,6 +280,12 @@ class BinaryLexer final : public Lexer {
       std::memcpy(&value, &bits, sizeof value);
       token->real = value;
     }
+  }
+
+  // A string ends with the separator that follows it, a ";" or "," token widened to 32 bits.
+  void ReadStringTerminator() {
+    const uint32_t terminator = U32();
+    if (terminator != token::kSemicolon && terminator != token::kComma) Fail("binary string without its terminator");
   }
 
   void ReadGuid(Token* token) {

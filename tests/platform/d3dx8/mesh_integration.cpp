@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device_fixture.h"
@@ -34,7 +35,10 @@ class MeshTest : public DeviceTest {
 
   HRESULT Load(const std::string& text, ID3DXMesh** mesh, ID3DXBuffer** adjacency = nullptr,
                ID3DXBuffer** materials = nullptr, DWORD* materialCount = nullptr) {
-    const std::vector<uint8_t> bytes = Bytes(text);
+    return Load(Bytes(text), mesh, adjacency, materials, materialCount);
+  }
+  HRESULT Load(const std::vector<uint8_t>& bytes, ID3DXMesh** mesh, ID3DXBuffer** adjacency = nullptr,
+               ID3DXBuffer** materials = nullptr, DWORD* materialCount = nullptr) {
     return D3DXLoadMeshFromXInMemory(bytes.data(), static_cast<DWORD>(bytes.size()), D3DXMESH_MANAGED, device_,
                                      adjacency, materials, materialCount, mesh);
   }
@@ -183,7 +187,8 @@ TEST_F(MeshTest, OptimizeGroupsFacesByAttributeAndCloneKeepsSharedFields) {
 
 // A Mesh object of the DirectX file interface, for D3DXLoadSkinMeshFromXof.
 struct MeshObject {
-  explicit MeshObject(const std::string& text) : bytes(Bytes(text)) {
+  explicit MeshObject(const std::string& text) : MeshObject(Bytes(text)) {}
+  explicit MeshObject(std::vector<uint8_t> data) : bytes(std::move(data)) {
     DirectXFileCreate(&file);
     file->RegisterTemplates(const_cast<char*>(D3DRM_XTEMPLATES), D3DRM_XTEMPLATE_BYTES);
     DXFILELOADMEMORY memory{bytes.data(), static_cast<DWORD>(bytes.size())};
@@ -248,6 +253,30 @@ TEST_F(MeshTest, BlendedMeshesUseAtMostFourMatricesPerVertex) {
   EXPECT_EQ(floats[3], 0.0f);
   EXPECT_NEAR(floats[4], 5.0f / 12, 1e-6);
   EXPECT_NEAR(floats[5], 4.0f / 12, 1e-6);
+}
+
+TEST_F(MeshTest, BinaryFilesKeepTextureAndBoneNames) {
+  Held<ID3DXMesh> mesh;
+  Held<ID3DXBuffer> materials;
+  DWORD materialCount = 0;
+  ASSERT_EQ(Load(xfile_samples::TexturedTriangleBinary(), &mesh.object, nullptr, &materials.object, &materialCount),
+            D3D_OK);
+  ASSERT_EQ(materialCount, 1u);
+  const auto* material = static_cast<const D3DXMATERIAL*>(materials->GetBufferPointer());
+  EXPECT_STREQ(material->pTextureFilename, "chalk.bmp");
+  EXPECT_EQ(material->MatD3D.Power, 8.0f);
+
+  MeshObject object(xfile_samples::SkinnedTriangleBinary());
+  ASSERT_NE(object.mesh, nullptr);
+  Held<ID3DXSkinMesh> skin;
+  Held<ID3DXBuffer> names, offsets;
+  ASSERT_EQ(D3DXLoadSkinMeshFromXof(object.mesh, D3DXMESH_MANAGED, device_, nullptr, nullptr, nullptr,
+                                    &names.object, &offsets.object, &skin.object),
+            D3D_OK);
+  ASSERT_EQ(skin->GetNumBones(), 2u);
+  EXPECT_STREQ(static_cast<char**>(names->GetBufferPointer())[0], "Root");
+  EXPECT_STREQ(static_cast<char**>(names->GetBufferPointer())[1], "Tip");
+  EXPECT_EQ(static_cast<const D3DXMATRIX*>(offsets->GetBufferPointer())[1].m[3][1], -1.0f);
 }
 
 TEST_F(MeshTest, ASkinMeshWithoutBonesKeepsItsMesh) {

@@ -44,6 +44,23 @@ TEST(XFileForms, TextBinaryAndCompressedFormsGiveTheSameTree) {
   EXPECT_GT(xfile_samples::GridText(60, 60).size(), 3 * d3dx8::xfile::kChunkLimit);
 }
 
+TEST(XFileForms, BinaryStringsReadAsTheirTextForm) {
+  const std::string h = xfile_samples::kHeader;
+  const std::string triangle = "Mesh Tri { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n";
+  const std::string textured =
+      h + triangle +
+      "MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 8; 0;0;0;; 0;0;0;; TextureFilename { \"chalk.bmp\"; } } } }";
+  const std::string skinned = h + triangle +
+                              "XSkinMeshHeader { 2; 2; 2; }\n"
+                              "SkinWeights { \"Root\"; 2; 0,1; 1,1; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n"
+                              "SkinWeights { \"Tip\"; 1; 2; 1; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,-1,0,1;; } }";
+  EXPECT_EQ(TreeText(xfile_samples::TexturedTriangleBinary()), TreeText(xfile_samples::Bytes(textured)));
+  EXPECT_EQ(TreeText(xfile_samples::SkinnedTriangleBinary()), TreeText(xfile_samples::Bytes(skinned)));
+  // Our writer lays strings out the same way.
+  const std::vector<uint8_t> written = XFileBytes(*Parsed(xfile_samples::TexturedTriangleBinary()), XForm::Binary);
+  EXPECT_EQ(written, xfile_samples::TexturedTriangleBinary());
+}
+
 TEST(XFileForms, FileTemplatesAreWrittenAgainAndDoublesKeepTheirValue) {
   const std::string text = std::string(xfile_samples::kHeader) +
                            "template Pair { <11111111-2222-3333-4444-555555555555> SWORD a; array DOUBLE b[2]; "
@@ -192,6 +209,13 @@ std::string Binary(std::initializer_list<uint16_t> tokens) {
   return bytes;
 }
 
+// A texture name in binary whose string ends with `terminator`, less its last `cut` bytes.
+std::string BinaryString(uint32_t terminator, size_t cut) {
+  xfile_samples::BinaryTokens x;
+  const std::vector<uint8_t>& bytes = x.Open("TextureFilename").String("a", terminator).Close().bytes();
+  return {bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(cut + 2)};
+}
+
 TEST(DirectXFile, MalformedDataFailsCleanly) {
   const std::string h = xfile_samples::kHeader;
   std::string deep = h;
@@ -229,6 +253,10 @@ TEST(DirectXFile, MalformedDataFailsCleanly) {
        DXFILEERR_PARSEERROR},
       {"unknown binary token", Binary({99}), DXFILEERR_PARSEERROR},
       {"binary name past the end", Binary({1, 0xFFFF, 0xFFFF}), DXFILEERR_PARSEERROR},
+      {"binary string cut before its terminator", BinaryString(xfile_samples::BinaryTokens::kSemicolon, 4),
+       DXFILEERR_PARSEERROR},
+      {"binary string ended by another token", BinaryString(xfile_samples::BinaryTokens::kCBrace, 0),
+       DXFILEERR_PARSEERROR},
       {"compressed without chunks", std::string("xof 0302tzip0032\x40\0\0\0", 20), DXFILEERR_BADFILE},
       {"compressed chunk of garbage", std::string("xof 0302tzip0032\x40\0\0\0\x30\0\x06\0CKabcd", 30),
        DXFILEERR_BADFILE},
