@@ -56,7 +56,7 @@ CZR_Font::CZR_Font(CZR_Object* parent) : CZR_Sprite(parent) {
 
 void CZR_Font::Load(CZR_ResourceServer* resources) {
   CZR_BinaryServer* stream = resources->BlockStream();
-  stream->ReadBlock(*m_pBlock, BlockCapacity());
+  stream->ReadBlock(*m_pBlock, BlockCapacity(), kFontBlockKind, "font");
   // The archive stream runs on into the next entry, so a short font would read its glyphs
   // from another resource.
   const std::uint32_t size = resources->IOManager()->GetFileSize(stream->CurrentId());

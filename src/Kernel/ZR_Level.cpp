@@ -66,14 +66,14 @@ CZR_Level::~CZR_Level() {
 
 void CZR_Level::ReadFile(CZR_ResourceServer* resources) {
   CZR_BinaryServer& stream = *resources->BlockStream();
-  stream.ReadBlock(*m_pHeader, kLevelHeaderSize);
+  stream.ReadBlock(*m_pHeader, kLevelHeaderSize, kLevelHeaderKind, "level header");
   for (std::uint16_t i = 0; i < m_pHeader->compoundCount; ++i) {
     auto list = std::make_unique<CPtrArray<CZR_GameObject>>(kCompoundListStep16, kCompoundListCap16);
     const std::uint16_t before = m_compoundLists.m_nCount;
     m_compoundLists.Add(list.get());
     if (m_compoundLists.m_nCount != before) list.release();  // a full table keeps no more
   }
-  stream.ReadBlock(m_grid.PropertyBlock(), kLevelGridSize);
+  stream.ReadBlock(m_grid.PropertyBlock(), kLevelGridSize, kGridBlockKind, "cell grid");
   m_grid.Build();
   ReadRecords(stream, m_mapRecords);
   ReadRecords(stream, m_decalRecords);

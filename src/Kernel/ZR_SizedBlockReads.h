@@ -20,6 +20,8 @@ class CZR_SizedBlockReads {
 
   std::uint32_t Int();
   void Block(ParamBlock& block, std::size_t capacity);
+  // A block of a known kind; another kind is fatal (CZR_BinaryServer::ReadBlock).
+  void Block(ParamBlock& block, std::size_t capacity, std::uint32_t kind, const char* what);
   // Fatal when the count exceeds 65535, or when that many items of at least `each` bytes
   // cannot follow in what is left.
   void CheckCount(std::uint32_t count, std::uint32_t each, const char* items);
