@@ -206,6 +206,12 @@ struct MeshObject {
   IDirectXFileData* mesh = nullptr;
 };
 
+HRESULT LoadSkin(IDirect3DDevice8* device, const MeshObject& object, ID3DXSkinMesh** skin,
+                 ID3DXBuffer** names = nullptr, ID3DXBuffer** offsets = nullptr) {
+  return D3DXLoadSkinMeshFromXof(object.mesh, D3DXMESH_MANAGED, device, nullptr, nullptr, nullptr, names, offsets,
+                                 skin);
+}
+
 // Two triangles round vertex 0, which five bones move with weights 5, 4, 3, 2 and 1 (out of
 // 15); the other vertices follow bone 4 alone.
 std::string FiveBoneText() {
@@ -225,9 +231,7 @@ TEST_F(MeshTest, BlendedMeshesUseAtMostFourMatricesPerVertex) {
   ASSERT_NE(object.mesh, nullptr);
   Held<ID3DXSkinMesh> skin;
   Held<ID3DXBuffer> names, offsets;
-  ASSERT_EQ(D3DXLoadSkinMeshFromXof(object.mesh, D3DXMESH_MANAGED, device_, nullptr, nullptr, nullptr,
-                                    &names.object, &offsets.object, &skin.object),
-            D3D_OK);
+  ASSERT_EQ(LoadSkin(device_, object, &skin.object, &names.object, &offsets.object), D3D_OK);
   ASSERT_EQ(skin->GetNumBones(), 5u);
   EXPECT_STREQ(static_cast<char**>(names->GetBufferPointer())[3], "B3");
   EXPECT_EQ(offsets->GetBufferSize(), 5u * 64);
@@ -270,9 +274,7 @@ TEST_F(MeshTest, BinaryFilesKeepTextureAndBoneNames) {
   ASSERT_NE(object.mesh, nullptr);
   Held<ID3DXSkinMesh> skin;
   Held<ID3DXBuffer> names, offsets;
-  ASSERT_EQ(D3DXLoadSkinMeshFromXof(object.mesh, D3DXMESH_MANAGED, device_, nullptr, nullptr, nullptr,
-                                    &names.object, &offsets.object, &skin.object),
-            D3D_OK);
+  ASSERT_EQ(LoadSkin(device_, object, &skin.object, &names.object, &offsets.object), D3D_OK);
   ASSERT_EQ(skin->GetNumBones(), 2u);
   EXPECT_STREQ(static_cast<char**>(names->GetBufferPointer())[0], "Root");
   EXPECT_STREQ(static_cast<char**>(names->GetBufferPointer())[1], "Tip");
@@ -282,9 +284,7 @@ TEST_F(MeshTest, BinaryFilesKeepTextureAndBoneNames) {
 TEST_F(MeshTest, ASkinMeshWithoutBonesKeepsItsMesh) {
   MeshObject object(xfile_samples::SquareText(true, true, false));
   Held<ID3DXSkinMesh> skin;
-  ASSERT_EQ(D3DXLoadSkinMeshFromXof(object.mesh, D3DXMESH_MANAGED, device_, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, &skin.object),
-            D3D_OK);
+  ASSERT_EQ(LoadSkin(device_, object, &skin.object), D3D_OK);
   EXPECT_EQ(skin->GetNumBones(), 0u);
   Held<ID3DXMesh> original;
   ASSERT_EQ(skin->GetOriginalMesh(&original.object), D3D_OK);
