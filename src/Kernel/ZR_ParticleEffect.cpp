@@ -1,6 +1,5 @@
 #include "Kernel/ZR_ParticleEffect.h"
 
-
 #include "Kernel/ZR_BinaryServer.h"
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_FormatString.h"
