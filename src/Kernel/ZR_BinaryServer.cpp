@@ -14,6 +14,11 @@ namespace {
 constexpr char kReadUnopened[] = "Попытка чтения из неоткрытого для чтения файла";
 constexpr char kWriteUnopened[] = "Попытка записи в неоткрытый для записи файл";
 
+const char* ResourceName(const CZR_IOManager* io, ResourceID id) {
+  const char* name = io && io->NameServer() ? io->NameServer()->NameOf(id) : nullptr;
+  return name ? name : (id == kNoResource ? "None" : "");
+}
+
 }  // namespace
 
 CZR_BinaryServer::CZR_BinaryServer(CZR_IOManager* io) : m_io(io) {}
@@ -28,14 +33,17 @@ bool CZR_BinaryServer::OpenRead(ResourceID id) {
   m_currentId = kNoResource;
   m_read = m_io ? m_io->OpenRead(id) : nullptr;
   m_readOwned = m_read && !m_io->IsArchiveStream(m_read);
-  if (m_read) m_currentId = id;
-  return m_read != nullptr;
+  if (!m_read) return false;
+  m_currentId = id;
+  m_readLeft = m_io->GetFileSize(id);
+  return true;
 }
 
 void CZR_BinaryServer::CloseRead() {
   if (m_read && m_readOwned) std::fclose(m_read);
   m_read = nullptr;
   m_readOwned = false;
+  m_readLeft = 0;
 }
 
 bool CZR_BinaryServer::OpenWrite(ResourceID id) {
@@ -85,8 +93,7 @@ int CZR_BinaryServer::ReadString(std::string& text) {
   if (!m_read) ZR_THROW_FATAL(kReadUnopened, nullptr, true, false, false);
   std::string buffer;
   for (;;) {
-    int c = std::fgetc(m_read);
-    if (c == EOF) FailRead();
+    const int c = ReadChar();
     if (c == 0) break;
     if (buffer.size() == kStringBuffer - 1) FailRead();
     buffer.push_back(static_cast<char>(c));
@@ -99,12 +106,20 @@ int CZR_BinaryServer::ReadBlock(ParamBlock& block, size_t capacity) {
   if (!m_read) ZR_THROW_FATAL(kReadUnopened, nullptr, true, false, false);
   std::uint32_t size = ReadU32();
   if (size < kParamBlockHeaderSize || size > capacity) FailRead();
-  auto* bytes = reinterpret_cast<unsigned char*>(&block);
-  if (std::fread(bytes + sizeof block.size, 1, size - sizeof block.size, m_read) != size - sizeof block.size) {
-    FailRead();
-  }
+  ReadExactly(reinterpret_cast<unsigned char*>(&block) + sizeof block.size, size - sizeof block.size);
   block.size = size;
   return 1;
+}
+
+int CZR_BinaryServer::ReadBlock(ParamBlock& block, size_t capacity, std::uint32_t kind, const char* what) {
+  const std::uint32_t kept = block.size;
+  ReadBlock(block, capacity);
+  if (block.kind == kind) return 1;
+  block.size = kept;
+  ZR_THROW_FATAL(FormatString("%s: a block of kind %u where a %s, kind %u, is expected",
+                              ResourceName(m_io, m_currentId), block.kind, what, kind)
+                     .c_str(),
+                 nullptr, true, false, false);
 }
 
 void CZR_BinaryServer::WriteBlock(const ParamBlock& block, size_t capacity) {
@@ -120,7 +135,15 @@ void CZR_BinaryServer::WriteString(const char* text) {
 
 void CZR_BinaryServer::ReadExactly(void* destination, size_t size) {
   if (!m_read) ZR_THROW_FATAL(kReadUnopened, nullptr, true, false, false);
-  if (std::fread(destination, 1, size, m_read) != size) FailRead();
+  if (size > m_readLeft || std::fread(destination, 1, size, m_read) != size) FailRead();
+  m_readLeft -= static_cast<std::uint32_t>(size);
+}
+
+int CZR_BinaryServer::ReadChar() {
+  const int c = m_readLeft > 0 ? std::fgetc(m_read) : EOF;
+  if (c == EOF) FailRead();
+  --m_readLeft;
+  return c;
 }
 
 std::uint32_t CZR_BinaryServer::ReadU32() {
@@ -138,15 +161,6 @@ std::uint16_t CZR_BinaryServer::ReadU16() {
 void CZR_BinaryServer::WriteExactly(const void* source, size_t size) {
   if (std::fwrite(source, 1, size, m_write) != size || std::fflush(m_write) != 0) FailWrite();
 }
-
-namespace {
-
-const char* ResourceName(const CZR_IOManager* io, ResourceID id) {
-  const char* name = io && io->NameServer() ? io->NameServer()->NameOf(id) : nullptr;
-  return name ? name : (id == kNoResource ? "None" : "");
-}
-
-}  // namespace
 
 void CZR_BinaryServer::FailRead() const {
   ZR_THROW_FATAL(FormatString("Ошибка при чтении из файла %s", ResourceName(m_io, m_currentId)).c_str(),

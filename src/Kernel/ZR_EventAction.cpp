@@ -11,7 +11,7 @@ CZR_EventAction::CZR_EventAction() {
 void CZR_EventAction::Load(CZR_ResourceServer* resources, ResourceID) {
   CZR_SizedBlockReads in(resources, "Event action");
   m_header = CZR_EventAction().m_header;
-  in.Block(m_header, sizeof m_header);
+  in.Block(m_header, sizeof m_header, kEventActionBlockKind, "event action header");
   in.CheckCount(m_header.paramCount, kParamBlockHeaderSize, "parameters");
   m_params.assign(m_header.paramCount, EventActionParam{});
   for (EventActionParam& param : m_params) in.Block(param, sizeof param);

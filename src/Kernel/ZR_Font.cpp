@@ -56,9 +56,8 @@ CZR_Font::CZR_Font(CZR_Object* parent) : CZR_Sprite(parent) {
 
 void CZR_Font::Load(CZR_ResourceServer* resources) {
   CZR_BinaryServer* stream = resources->BlockStream();
-  stream->ReadBlock(*m_pBlock, BlockCapacity());
-  // The archive stream runs on into the next entry, so a short font would read its glyphs
-  // from another resource.
+  stream->ReadBlock(*m_pBlock, BlockCapacity(), kFontBlockKind, "font");
+  // A font too short for its glyph table is refused before its glyphs are read, by name.
   const std::uint32_t size = resources->IOManager()->GetFileSize(stream->CurrentId());
   if (size < m_pBlock->size + kGlyphTableSize) {
     FailLoad(resources, FormatString("holds %u bytes, fewer than its block and glyphs take", size));

@@ -119,11 +119,13 @@ class CZR_GameObject : public CZR_Sprite, public CZR_SoundOwner {
   // The skinned-mesh walk. UpdateFrames sets each frame's combined matrix (local x parent x
   // extra) from the frame down; DrawFrames draws each frame's containers under its
   // combined matrix, adding their faces to the counter; DrawMeshContainer draws one
-  // container's bone combinations with the device's vertex blending. A negative result is
-  // a device failure and stops the walk.
+  // container's bone combinations with the device's vertex blending, DrawRigidContainer a
+  // container without bones, subset by subset, under the world matrix given. A negative
+  // result is a device failure and stops the walk.
   HRESULT UpdateFrames(MeshFrame* frame, const CMatrix4& parent);
   HRESULT DrawFrames(MeshFrame* frame, std::uint32_t* faces);
   HRESULT DrawMeshContainer(MeshContainer* container);
+  HRESULT DrawRigidContainer(MeshContainer* container, const CMatrix4& world);
 
   // Scale · pivot · rotation · translation, or without the scale, times the parent's
   // matrix; a parent's scale never reaches its children.

@@ -1,5 +1,6 @@
 // The skinned-mesh walk: combined matrices down the frame hierarchy, then each frame's
-// containers drawn bone combination by bone combination with the device's vertex blending.
+// containers drawn bone combination by bone combination with the device's vertex blending,
+// or, for a container without bones, rigidly under its frame's matrix.
 #include <algorithm>
 #include <bit>
 
@@ -28,9 +29,9 @@ HRESULT CZR_GameObject::UpdateFrames(MeshFrame* frame, const CMatrix4& parent) {
 
 HRESULT CZR_GameObject::DrawFrames(MeshFrame* frame, std::uint32_t* faces) {
   if (!frame) return S_OK;
-  if (frame->containers) SetWorld(Device(), frame->combinedMatrix);
   for (MeshContainer* container = frame->containers; container; container = container->next) {
-    const HRESULT result = DrawMeshContainer(container);
+    const HRESULT result =
+        container->skinMesh ? DrawMeshContainer(container) : DrawRigidContainer(container, frame->combinedMatrix);
     if (FAILED(result)) return result;
     if (faces && container->mesh) *faces += container->mesh->GetNumFaces();
   }
@@ -39,6 +40,18 @@ HRESULT CZR_GameObject::DrawFrames(MeshFrame* frame, std::uint32_t* faces) {
     if (FAILED(result)) return result;
   }
   return S_OK;
+}
+
+// Blending is off outside a skinned container's draw, and a skinned container before this
+// one has set world matrix 0 to a bone's: the frame's matrix is set for every container.
+HRESULT CZR_GameObject::DrawRigidContainer(MeshContainer* container, const CMatrix4& world) {
+  if (!container->mesh) return S_OK;
+  SetWorld(Device(), world);
+  HRESULT result = S_OK;
+  for (std::uint32_t i = 0; i < container->attributeCount && SUCCEEDED(result); ++i) {
+    result = container->mesh->DrawSubset(i);
+  }
+  return result;
 }
 
 HRESULT CZR_GameObject::DrawMeshContainer(MeshContainer* container) {

@@ -1,5 +1,7 @@
 #include "Kernel/ZR_GraphServer.h"
 
+#include "Kernel/ZR_TypedIndex.h"
+
 #include <strings.h>
 
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceRead.h"
 #include "Kernel/ZR_TextureOps.h"
+#include "Kernel/ZR_TypedIndex.h"
 #include "platform/d3dx8/d3dx8.h"
 
 namespace {
@@ -109,8 +112,8 @@ CZR_GraphServer::~CZR_GraphServer() {
   for (TextureRecord& record : m_textures) ReleaseTexture(&record);
 }
 
-int CZR_GraphServer::SlotIndex(ResourceID id, std::size_t count) const {
-  const int index = m_names->IdToIndex(id);
+int CZR_GraphServer::SlotIndex(ResourceID id, std::uint32_t typeKey, std::size_t count) const {
+  const int index = IndexOfType(*m_names, id, typeKey);
   if (index < 0 || static_cast<std::size_t>(index) >= count) {
     Log("GSE: Offset>PicCount\n");
     return -1;
@@ -120,7 +123,7 @@ int CZR_GraphServer::SlotIndex(ResourceID id, std::size_t count) const {
 
 TextureRecord* CZR_GraphServer::GetTexture(ResourceID id) {
   if (id == kNoResource || id == 0 || m_textures.empty()) return nullptr;
-  const int index = SlotIndex(id, m_textures.size());
+  const int index = SlotIndex(id, kTextureTypeKey, m_textures.size());
   if (index < 0) return nullptr;
   TextureRecord& record = m_textures[index];
   if (!record.IsLoaded()) LoadTexture(record, id);
@@ -257,7 +260,7 @@ void CZR_GraphServer::CheckFramesFitPicture(const TextureRecord& record, IDirect
 
 MaterialRecord* CZR_GraphServer::GetMaterial(ResourceID id) {
   if (m_materials.empty()) return nullptr;
-  const int index = SlotIndex(id, m_materials.size());
+  const int index = SlotIndex(id, kMaterialTypeKey, m_materials.size());
   if (index < 0) return nullptr;
   MaterialRecord& slot = m_materials[index];
   {

@@ -44,7 +44,7 @@ class CZR_GraphServer {
 
  private:
   // The slot index of an ID among the entries of its type, or -1 (logged) past the count.
-  int SlotIndex(ResourceID id, std::size_t count) const;
+  int SlotIndex(ResourceID id, std::uint32_t typeKey, std::size_t count) const;
   void LoadTexture(TextureRecord& record, ResourceID id);
   void ReadTextureRecord(TextureRecord& record, ResourceID id);
   // A fatal error unless every cell of the record's grid holds at least one pixel and the

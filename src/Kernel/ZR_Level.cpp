@@ -66,11 +66,11 @@ CZR_Level::~CZR_Level() {
 
 void CZR_Level::ReadFile(CZR_ResourceServer* resources) {
   CZR_BinaryServer& stream = *resources->BlockStream();
-  stream.ReadBlock(*m_pHeader, kLevelHeaderSize);
+  stream.ReadBlock(*m_pHeader, kLevelHeaderSize, kLevelHeaderKind, "level header");
   // The header may claim 65,535 groups over a few bytes: a group's list is made when its
   // first object joins it. A full table keeps no more entries.
   for (std::uint16_t i = 0; i < m_pHeader->compoundCount; ++i) m_compoundLists.Add(nullptr);
-  stream.ReadBlock(m_grid.PropertyBlock(), kLevelGridSize);
+  stream.ReadBlock(m_grid.PropertyBlock(), kLevelGridSize, kGridBlockKind, "cell grid");
   m_grid.Build();
   ReadRecords(stream, m_mapRecords);
   ReadRecords(stream, m_decalRecords);

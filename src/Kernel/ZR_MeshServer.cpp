@@ -11,6 +11,7 @@
 #include "Kernel/ZR_MeshFrame.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceRead.h"
+#include "Kernel/ZR_TypedIndex.h"
 
 namespace {
 
@@ -107,9 +108,9 @@ void CZR_MeshServer::CreateDefaultQuad() {
 
 MeshRecord* CZR_MeshServer::GetMesh(ResourceID id, bool skinned) {
   if (m_slots.empty() || id == kNoResource) return nullptr;
-  const auto index = static_cast<uint32_t>(m_io->NameServer()->IdToIndex(id));
+  const auto index = static_cast<uint32_t>(IndexOfType(*m_io->NameServer(), id, kTypeKey));
   if (index > m_slots.size() - 1) {
-    // The ID is of no mesh entry: there is no slot to load into.
+    // The ID is of no mesh entry (another type's, or none): there is no slot to load into.
     if (GlobalLog) GlobalLog->Write("MSE: Offset>PicCount\n");
     return nullptr;
   }

@@ -1,17 +1,17 @@
 #include "Kernel/ZR_MessageServer.h"
 
+#include "Kernel/ZR_BoundedReader.h"
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_NameServer.h"
+#include "Kernel/ZR_TypedIndex.h"
 
 namespace {
 
 constexpr char kBlank[] = " ";
 
-bool ReadU16s(std::FILE* stream, std::vector<std::uint16_t>& values) {
+bool ReadU16s(CZR_BoundedReader& in, std::vector<std::uint16_t>& values) {
   for (std::uint16_t& value : values) {
-    unsigned char bytes[2];
-    if (std::fread(bytes, 1, 2, stream) != 2) return false;
-    value = static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+    if (!in.U16(value)) return false;
   }
   return true;
 }
@@ -29,7 +29,7 @@ std::vector<std::optional<std::string>> CZR_MessageServer::EmptyCache() const {
 
 const char* CZR_MessageServer::GetText(ResourceID id) {
   if (id == kNoResource || !m_names) return kBlank;
-  int slot = m_names->IdToIndex(id);
+  const int slot = IndexOfType(*m_names, id, kTypeKey);
   if (slot < 0 || slot >= SlotCount()) return kBlank;
   std::optional<std::string>& text = m_cache[slot];
   if (!text) text = LoadText(id);
@@ -39,28 +39,29 @@ const char* CZR_MessageServer::GetText(ResourceID id) {
 std::optional<std::string> CZR_MessageServer::LoadText(ResourceID id) const {
   std::FILE* stream = m_io ? m_io->OpenRead(id) : nullptr;
   if (!stream) return std::nullopt;
-  std::optional<std::string> text = ReadText(stream);
+  std::optional<std::string> text = ReadText(stream, m_io->GetFileSize(id));
   if (!m_io->IsArchiveStream(stream)) std::fclose(stream);
   return text;
 }
 
-std::optional<std::string> CZR_MessageServer::ReadText(std::FILE* stream) const {
-  unsigned char countBytes[2];
-  if (!stream || std::fread(countBytes, 1, 2, stream) != 2) return std::nullopt;
-  size_t count = countBytes[0] | (countBytes[1] << 8);
-  if (count == 0) return std::nullopt;
+std::optional<std::string> CZR_MessageServer::ReadText(std::FILE* stream, std::uint32_t size) const {
+  CZR_BoundedReader in(stream, size);
+  std::uint16_t count = 0;
+  if (!in.U16(count) || count == 0) return std::nullopt;
   std::vector<std::uint16_t> languages(count), lengths(count);
-  if (!ReadU16s(stream, languages) || !ReadU16s(stream, lengths)) return std::nullopt;
+  if (!ReadU16s(in, languages) || !ReadU16s(in, lengths)) return std::nullopt;
   size_t chosen = 0;
   for (size_t k = 0; k < count; ++k) {
     if (languages[k] == m_language) chosen = k;
   }
-  long skip = 0;
+  size_t skip = 0;
   for (size_t k = 0; k < chosen; ++k) skip += lengths[k];
-  if (skip > 0 && std::fseek(stream, skip, SEEK_CUR) != 0) return std::nullopt;
-  std::string text(lengths[chosen], '\0');
-  if (std::fread(text.data(), 1, text.size(), stream) != text.size()) return std::nullopt;
-  return text;
+  // The texts before the chosen one are read past; nothing is made for more than is left.
+  const size_t end = skip + lengths[chosen];
+  if (end > in.Remaining()) return std::nullopt;
+  std::string texts(end, '\0');
+  if (!in.Bytes(texts.data(), texts.size())) return std::nullopt;
+  return texts.substr(skip);
 }
 
 void CZR_MessageServer::SetLanguage(int language, bool reload) {

@@ -22,15 +22,16 @@ class CZR_MessageServer {
   CZR_MessageServer(const CZR_MessageServer&) = delete;
   CZR_MessageServer& operator=(const CZR_MessageServer&) = delete;
 
-  // The cached text (the server's own), loading it first; " " for -1, for an ID past the
-  // slot table and when nothing loads.
+  // The cached text (the server's own), loading it first; " " for -1, for an ID of another
+  // type or past the slot table, and when nothing loads.
   const char* GetText(ResourceID id);
   // A fresh, uncached text; none when no stream opens or the message is unreadable.
   std::optional<std::string> LoadText(ResourceID id) const;
-  // The text of the current language from a stream at a message resource, leaving the
-  // stream right after it: the last text whose language matches, else the first. None
-  // for a message of no languages and for a short read.
-  std::optional<std::string> ReadText(std::FILE* stream) const;
+  // The text of the current language from a stream at a message resource of `size` bytes,
+  // leaving the stream right after it: the last text whose language matches, else the
+  // first. None for a message of no languages and for one that the size or the stream
+  // cannot hold.
+  std::optional<std::string> ReadText(std::FILE* stream, std::uint32_t size) const;
 
   void SetLanguage(int language, bool reload);
   // Re-reads every loaded text in the current language.

@@ -1,6 +1,5 @@
 #include "Kernel/ZR_ObjectTemplate.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "Kernel/ZR_BinaryServer.h"
@@ -34,16 +33,6 @@ const char* TemplateName(const CZR_ResourceServer& resources) {
       nullptr, true, false, false);
 }
 
-// In the archive, a template that claims more records than it holds reads on into the next
-// resource: it is refused as a truncated one is.
-void CheckWithinResource(const CZR_ResourceServer& resources, long start) {
-  std::FILE* stream = resources.BlockStream()->ReadStream();
-  const std::uint32_t size = resources.IOManager()->GetFileSize(resources.BlockStream()->CurrentId());
-  if (std::ftell(stream) - start <= static_cast<long>(size)) return;
-  ZR_THROW_FATAL(FormatString("Ошибка при чтении из файла %s", TemplateName(resources)).c_str(), nullptr, true, false,
-                 false);
-}
-
 }  // namespace
 
 CZR_ObjectTemplate::CZR_ObjectTemplate() {
@@ -70,14 +59,12 @@ MeshRecord* CZR_ObjectTemplate::Mesh(int state) const {
 
 void CZR_ObjectTemplate::Load(CZR_ResourceServer* resources, bool loadTextures) {
   CZR_BinaryServer& stream = *resources->BlockStream();
-  const long start = stream.ReadStream() ? std::ftell(stream.ReadStream()) : 0;
-  stream.ReadBlock(m_header, sizeof m_header);
+  stream.ReadBlock(m_header, sizeof m_header, kTemplateHeaderKind, "template header");
   ReadStates(resources);
   ReadRecords(stream, m_header.spawnACount, m_spawnA);
   ReadRecords(stream, m_header.weaponCount, m_weapons);
   ReadRecords(stream, m_header.childCount, m_children);
   ReadRecords(stream, m_header.spawnBCount, m_spawnB);
-  CheckWithinResource(*resources, start);
   // The servers below move the shared archive stream; the template's bytes are all read.
   FetchMeshes(resources);
   if (m_header.materialId != kNoResource) m_pMaterial = resources->GraphServer()->GetMaterial(m_header.materialId);

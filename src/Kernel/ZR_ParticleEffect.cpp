@@ -1,7 +1,5 @@
 #include "Kernel/ZR_ParticleEffect.h"
 
-#include <cstdio>
-
 #include "Kernel/ZR_BinaryServer.h"
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_FormatString.h"
@@ -17,15 +15,11 @@ namespace {
 
 constexpr std::size_t kKeyBytes = 8;
 
-// Reads one effect from the opened block stream. On the shared archive stream nothing
-// stops a read at the resource's end, so every record is checked to lie within it.
+// Reads one effect from the opened block stream, which stops at the resource's end; a
+// curve's keys are checked to fit before room is made for them.
 class EffectReader {
  public:
-  explicit EffectReader(CZR_ResourceServer& resources)
-      : m_resources(resources),
-        m_stream(*resources.BlockStream()),
-        m_start(std::ftell(m_stream.ReadStream())),
-        m_size(resources.IOManager()->GetFileSize(m_stream.CurrentId())) {}
+  explicit EffectReader(CZR_ResourceServer& resources) : m_resources(resources), m_stream(*resources.BlockStream()) {}
 
   ParticleEffectData Read() {
     ParticleEffectData effect;
@@ -69,7 +63,6 @@ class EffectReader {
     for (float& value : desc.accelerationDirection) m_stream.ReadInt(value);
     for (float& value : desc.upVector) m_stream.ReadInt(value);
     for (int i = 0; i < desc.entryCount; ++i) desc.entries.push_back(ReadEntry());
-    CheckRoom(0);
     return desc;
   }
 
@@ -87,14 +80,9 @@ class EffectReader {
     return entry;
   }
 
-  // Fatal unless what is read so far and `more` bytes lie within the resource.
+  // Fatal unless `more` bytes are left in the resource.
   void CheckRoom(std::size_t more) const {
-    const long position = std::ftell(m_stream.ReadStream());
-    const long used = position - m_start;
-    if (position < 0 || used < 0 || static_cast<unsigned long>(used) > m_size ||
-        more > m_size - static_cast<unsigned long>(used)) {
-      Fail(FormatString("Ошибка при чтении из файла %s", Name()));
-    }
+    if (more > m_stream.ReadLeft()) Fail(FormatString("Ошибка при чтении из файла %s", Name()));
   }
 
   const char* Name() const {
@@ -109,8 +97,6 @@ class EffectReader {
 
   CZR_ResourceServer& m_resources;
   CZR_BinaryServer& m_stream;
-  long m_start;
-  unsigned long m_size;
 };
 
 // Red from byte 2, green from byte 1, blue from byte 0, alpha from byte 3.

@@ -29,6 +29,11 @@ void CZR_SizedBlockReads::Block(ParamBlock& block, std::size_t capacity) {
   Take(block.size);
 }
 
+void CZR_SizedBlockReads::Block(ParamBlock& block, std::size_t capacity, std::uint32_t kind, const char* what) {
+  m_stream->ReadBlock(block, capacity, kind, what);
+  Take(block.size);
+}
+
 void CZR_SizedBlockReads::CheckCount(std::uint32_t count, std::uint32_t each, const char* items) {
   if (count > kMaxTriggerListCount) Fail(FormatString("%u %s, more than %u", count, items, kMaxTriggerListCount));
   if (std::uint64_t{count} * each > m_remaining) {

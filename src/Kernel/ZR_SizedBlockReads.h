@@ -1,7 +1,7 @@
-// Reads from the resource server's block stream that stay within the open resource. The
-// archive stream runs on into the next entry, so every read is counted against the
-// resource's size, and counts read from it are checked against what is left before
-// anything is made for them. Every failure is fatal and names the resource.
+// Reads from the resource server's block stream that stay within the open resource: every
+// read is counted against the resource's size, so that a read past its end and a count
+// that what is left cannot hold fail with the reader's own words, before anything is made
+// for them. Every failure is fatal and names the resource.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,8 @@ class CZR_SizedBlockReads {
 
   std::uint32_t Int();
   void Block(ParamBlock& block, std::size_t capacity);
+  // A block of a known kind; another kind is fatal (CZR_BinaryServer::ReadBlock).
+  void Block(ParamBlock& block, std::size_t capacity, std::uint32_t kind, const char* what);
   // Fatal when the count exceeds 65535, or when that many items of at least `each` bytes
   // cannot follow in what is left.
   void CheckCount(std::uint32_t count, std::uint32_t each, const char* items);

@@ -59,7 +59,7 @@ void CZR_Trigger::Reset() {
 
 void CZR_Trigger::Load(CZR_ResourceServer* resources, ResourceID) {
   CZR_SizedBlockReads in(resources, "Trigger");
-  in.Block(m_header, sizeof m_header);
+  in.Block(m_header, sizeof m_header, kTriggerBlockKind, "trigger header");
   ReadElements(in, m_header.conditionCount, "conditions", m_conditions);
   ReadElements(in, m_header.actionCount, "actions", m_actions);
 }

@@ -13,7 +13,9 @@ CZR_Weapon::CZR_Weapon(CZR_GameMainFrame* frame) : m_pFrame(frame) {
   m_block.projectile = kNoResource;
 }
 
-void CZR_Weapon::Load(CZR_ResourceServer* resources) { resources->BlockStream()->ReadBlock(m_block, sizeof m_block); }
+void CZR_Weapon::Load(CZR_ResourceServer* resources) {
+  resources->BlockStream()->ReadBlock(m_block, sizeof m_block, kWeaponBlockKind, "weapon");
+}
 
 void CZR_Weapon::Save(CZR_ResourceServer* resources) { resources->BlockStream()->WriteBlock(m_block, sizeof m_block); }
 

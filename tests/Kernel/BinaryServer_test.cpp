@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "ArchiveSession.h"
@@ -25,7 +26,8 @@ struct Record : ParamBlock {
 };
 
 // One resource "Data.bin" holding the given bytes, as a loose file (whose end is the end of
-// the resource) or in the archive.
+// the resource) or in the archive, where the bytes of "After.bin" follow: a zero-terminated
+// text, then a run of 0x11.
 struct DataSession : ArchiveSession {
   explicit DataSession(const std::vector<std::uint8_t>& data, bool loose = true)
       : ArchiveSession(Writer(data, loose)), stream(io.get()) {
@@ -40,6 +42,9 @@ struct DataSession : ArchiveSession {
     } else {
       writer.Entry("Data.bin", data);
     }
+    ByteWriter after;
+    after.String("xy").Bytes(std::vector<std::uint8_t>(60, 0x11));
+    writer.Entry("After.bin", after.bytes());
     return writer;
   }
   CZR_BinaryServer stream;
@@ -147,6 +152,44 @@ TEST(BinaryServer, StringsWithoutAZeroFail) {
     EXPECT_EQ(StreamFailure([&] { session.stream.ReadString(text); }), kReadError);
     EXPECT_EQ(text, "kept");
   }
+}
+
+TEST(BinaryServer, ReadsStopAtTheEntrysEndInTheArchive) {
+  ByteWriter shortBlock;
+  shortBlock.U32(16).U32(7);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> data;
+    std::function<void(CZR_BinaryServer&)> read;
+  } cases[] = {
+      {"a value", {1, 2}, [](CZR_BinaryServer& s) { std::int32_t v; s.ReadInt(v); }},
+      {"a short", {1}, [](CZR_BinaryServer& s) { std::uint16_t v; s.ReadShort(v); }},
+      {"a text without its zero", {'a', 'b'}, [](CZR_BinaryServer& s) { std::string t; s.ReadString(t); }},
+      {"a block longer than the entry", shortBlock.bytes(),
+       [](CZR_BinaryServer& s) { Record r{}; s.ReadBlock(r, sizeof r); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataSession session(c.data, false);
+    EXPECT_EQ(StreamFailure([&] { c.read(session.stream); }), kReadError);
+  }
+  DataSession session({1, 2, 3, 4, 5, 6}, false);
+  std::uint16_t value = 0;
+  session.stream.ReadShort(value);
+  EXPECT_EQ(session.stream.ReadLeft(), 4u);
+}
+
+TEST(BinaryServer, ABlockOfAnotherKindIsFatalNamingBothKinds) {
+  DataSession session(formats::ParamBlockBytes(7, {0xB1, 0, 0, 0}), false);
+  Record record{};
+  record.size = 0xDEAD;
+  EXPECT_EQ(StreamFailure([&] { session.stream.ReadBlock(record, sizeof record, 5, "level header"); }),
+            "Data.bin: a block of kind 7 where a level header, kind 5, is expected");
+  EXPECT_EQ(record.size, 0xDEADu);
+  ASSERT_TRUE(session.stream.OpenRead(session.names.IdByName("Data.bin")));
+  session.stream.ReadBlock(record, sizeof record, 7, "test record");
+  EXPECT_EQ(record.size, 12u);
+  EXPECT_EQ(record.fields[0], 0xB1u);
 }
 
 TEST(BinaryServer, ClosingLeavesTheArchiveOpen) {

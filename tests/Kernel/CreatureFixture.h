@@ -3,7 +3,9 @@
 // body and the head; Arm (its frame at x = 1) the arm and Tail (at x = -1) the tail, each
 // sharing its root row half and half with Body. The arm waves: a quarter turn about z at
 // tick 100, back at 200. Body and arm are the first material, head and tail the second, so
-// the blended mesh has two bone combinations, both with Body in their first slot.
+// the blended mesh has two bone combinations, both with Body in their first slot. A lamp,
+// a half-unit square without bones, hangs in its own frame 2.5 beyond the arm's joint and
+// waves with it.
 #pragma once
 
 #include <string>
@@ -40,6 +42,14 @@ Frame Body {
   FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
   Frame Arm {
     FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 1,0,0,1;; }
+    Frame Lamp {
+      FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 2.5,0,0,1;; }
+      Mesh LampSquare {
+        4; -0.25;-0.25;0;, 0.25;-0.25;0;, 0.25;0.25;0;, -0.25;0.25;0;;
+        2; 3;0,1,2;, 3;0,2,3;;
+        MeshMaterialList { 1; 2; 0,0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } }
+      }
+    }
   }
   Frame Tail {
     FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, -1,0,0,1;; }

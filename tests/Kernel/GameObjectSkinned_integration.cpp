@@ -37,7 +37,7 @@ struct Points {
   int x, y;
 };
 constexpr Points kBody{400, 300}, kHead{400, 225}, kTail{275, 300}, kArmOut{525, 300}, kArmTurned{450, 385},
-    kArmOtherWay{450, 215};
+    kArmOtherWay{450, 215}, kLampOut{575, 300}, kLampTurned{450, 425};
 
 TEST_F(SkinnedObjects, TheCreatureWavesItsArmBetweenTwoScreenshots) {
   Creature(1.0f);
@@ -60,6 +60,11 @@ TEST_F(SkinnedObjects, TheCreatureWavesItsArmBetweenTwoScreenshots) {
   EXPECT_TRUE(Near(still(kArmTurned.x, kArmTurned.y), kBlack));
   EXPECT_TRUE(Near(waving(kArmOut.x, kArmOut.y), kBlack));
   EXPECT_TRUE(Near(waving(kArmTurned.x, kArmTurned.y), kWhite));
+  // The lamp, a part without bones, is drawn rigidly under its frame, which the arm turns.
+  EXPECT_TRUE(Near(still(kLampOut.x, kLampOut.y), kWhite));
+  EXPECT_TRUE(Near(still(kLampTurned.x, kLampTurned.y), kBlack));
+  EXPECT_TRUE(Near(waving(kLampOut.x, kLampOut.y), kBlack));
+  EXPECT_TRUE(Near(waving(kLampTurned.x, kLampTurned.y), kWhite));
   int changed = 0;
   for (std::size_t i = 0; i < still.pixels.size(); ++i) changed += still.pixels[i] != waving.pixels[i];
   EXPECT_GT(changed, 2500);  // the arm covers 2500 pixels

@@ -94,7 +94,8 @@ TEST(GameObject, NewObjectHasTheKindFourDefaults) {
 TEST(GameObject, SavesAndLoadsItsWholeBlock) {
   formats::ArchiveWriter writer;
   writer.Group("Blocks", 1, "Blocks");
-  writer.Loose("Saved.blk", {});
+  // The directory's size bounds what is read back: the loose file starts at the block's size.
+  writer.Loose("Saved.blk", std::vector<std::uint8_t>(188, 0));
   ArchiveSession session(writer);
   const ResourceID id = session.names.IdByName("Saved.blk");
   CZR_GameObject saved(nullptr, nullptr, nullptr);

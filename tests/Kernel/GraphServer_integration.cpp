@@ -315,6 +315,18 @@ TEST_F(GraphServer, IdsPastTheTypeAreLoggedAndGiveNull) {
   EXPECT_NE(log.find("GSE: Offset>PicCount\n", first + 1), std::string::npos);
 }
 
+TEST_F(GraphServer, IdsOfAnotherTypeWithinTheSlotsGiveNull) {
+  TextureArchive archive;
+  archive.Texture("T_Red.tex", {.bitmapId = archive.Image("red24.tga")});
+  archive.writer.Group("Materials", kMaterialTypeKey);
+  archive.writer.Entry("M_Plain.mat", MaterialRecordBytes({}));
+  GraphSession session(archive.writer);
+  // Each is the first of its type, so its dense index names a slot of the other server.
+  EXPECT_EQ(session.graph->GetTexture(session.Id("M_Plain.mat")), nullptr);
+  EXPECT_EQ(session.graph->GetMaterial(session.Id("T_Red.tex")), nullptr);
+  EXPECT_NE(session.graph->GetTexture(session.Id("T_Red.tex")), nullptr);
+}
+
 TEST_F(GraphServer, AFailedCreationIsLoggedAndTheRecordKeptWithoutTexture) {
   TextureArchive archive;
   archive.Texture("T_Garbage.tex", {.bitmapId = archive.Image("garbage.tga")});

@@ -171,10 +171,14 @@ TEST_F(MeshServer, ReleasedSlotsLoadAfreshOnTheNextRequest) {
   EXPECT_EQ(session.Plain("Cube.x")->vertexCount, 24u);
 }
 
-TEST_F(MeshServer, AnIdPastTheMeshEntriesIsLoggedAndGivesNull) {
-  MeshSession session(MeshArchive());
-  EXPECT_EQ(session.server->GetMesh(session.Id("T_J.tex"), false), nullptr);
-  EXPECT_NE(session.LogText().find("MSE: Offset>PicCount\n"), std::string::npos);
+TEST_F(MeshServer, AnIdOfAnotherTypeIsLoggedAndGivesNull) {
+  // T_A.tex has the dense index of the first mesh, T_J.tex one past the last.
+  for (const char* name : {"T_A.tex", "T_J.tex"}) {
+    MeshSession session(MeshArchive());
+    EXPECT_EQ(session.Plain(name), nullptr) << name;
+    EXPECT_EQ(session.Skinned(name), nullptr) << name;
+    EXPECT_NE(session.LogText().find("MSE: Offset>PicCount\n"), std::string::npos) << name;
+  }
 }
 
 TEST_F(MeshServer, ResourcesThatMakeNoMeshAreFatal) {

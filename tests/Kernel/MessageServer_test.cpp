@@ -45,7 +45,7 @@ TEST(MessageServer, ReadTextLeavesTheStreamAfterTheChosenText) {
   writer.Loose("Str_A.msg", data);
   ArchiveSession session(writer, kRussian);
   std::FILE* stream = session.io->OpenRead(0);
-  EXPECT_EQ(session.resources->MessageServer()->ReadText(stream), "cde");
+  EXPECT_EQ(session.resources->MessageServer()->ReadText(stream, static_cast<std::uint32_t>(data.size())), "cde");
   EXPECT_EQ(std::fgetc(stream), 'f');
   std::fclose(stream);
 }
@@ -69,7 +69,7 @@ TEST(MessageServer, UnreadableMessagesAreABlank) {
   EXPECT_STREQ(session.resources->GetText(kNoResource), " ");
 }
 
-TEST(MessageServer, TextsAreCachedAndIdsPastTheSlotsAreABlank) {
+TEST(MessageServer, TextsAreCachedAndIdsOfOtherTypesOrPastTheSlotsAreABlank) {
   ArchiveWriter writer;
   writer.Group("Sounds", 2);
   writer.Entry("Snd.ogg", {1});
@@ -81,6 +81,8 @@ TEST(MessageServer, TextsAreCachedAndIdsPastTheSlotsAreABlank) {
   ResourceID id = session.names.IdByName("Str_A.msg");
   const char* first = texts.GetText(id);
   EXPECT_STREQ(first, "cached");
+  // The sound has the dense index of the text among its own type.
+  EXPECT_STREQ(texts.GetText(session.names.IdByName("Snd.ogg")), " ");
   std::filesystem::remove_all(session.scratch.path() / "SRC_Resource");
   EXPECT_EQ(texts.GetText(id), first);
 

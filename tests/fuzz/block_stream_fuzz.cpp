@@ -1,5 +1,6 @@
 // Fuzzes the block stream: the resource's own bytes choose the reads (a byte before each:
-// value, short, text or self-sized block) until a read fails.
+// value, short, text or self-sized block) until a read fails. Another entry follows the
+// resource in the archive: no read may reach into it.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -35,13 +36,16 @@ void ReadUntilFailure(CZR_BinaryServer& stream) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  constexpr std::uint32_t kNextSize = 64;
   std::vector<uint8_t> bytes(data, data + size);
-  bytes.push_back(0);
-  std::FILE* archive = fmemopen(bytes.data(), size == 0 ? 1 : size, "rb");
+  bytes.insert(bytes.end(), kNextSize, 0x11);
+  std::FILE* archive = fmemopen(bytes.data(), bytes.size(), "rb");
   if (!archive) return 0;
+  const auto entrySize = static_cast<std::uint32_t>(size);
   CZR_NameServer names;
   names.AddGroup("Data", nullptr, "\\");
-  names.AddEntry("Data.bin", 0, 0, static_cast<std::uint32_t>(size));
+  names.AddEntry("Data.bin", 0, 0, entrySize);
+  names.AddEntry("Next.bin", 0, entrySize, kNextSize);
   names.BuildIndex();
   CZR_IOManager io(archive, &names, nullptr);
   {
@@ -51,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const CZR_Exeption&) {
     }
   }
+  if (std::ftell(archive) > static_cast<long>(entrySize)) __builtin_trap();
   std::fclose(archive);
   return 0;
 }

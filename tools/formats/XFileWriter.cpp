@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 
 #include "ByteWriter.h"
 #include "platform/d3dx8/xfile_format.h"
+#include "platform/d3dx8/xfile_lexer.h"
 
 namespace formats {
 
@@ -29,16 +29,8 @@ using d3dx8::xfile::Primitive;
 using d3dx8::xfile::Template;
 namespace token = d3dx8::xfile::token;
 
-bool IsNameToken(const std::string& name) {
-  if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
-  for (char c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
-  }
-  return true;
-}
-
 const std::string& CheckedName(const std::string& name) {
-  if (!IsNameToken(name)) throw std::invalid_argument("not an .X name: " + name);
+  if (!d3dx8::xfile::IsTextName(name)) throw std::invalid_argument("not an .X name: " + name);
   return name;
 }
 
@@ -277,7 +269,7 @@ class BinaryWriter final : public ValueSink {
     if (value.kind == Value::Kind::Text) {
       Flush();
       Name(token::kString, value.text);
-      out_.U16(token::kSemicolon);
+      out_.U32(token::kSemicolon);
       return;
     }
     const bool real = value.kind == Value::Kind::Real;

@@ -26,9 +26,10 @@ constexpr size_t kHeaderSize = 16;
 constexpr size_t kChunkLimit = 32768;
 constexpr char kChunkSignature[] = "CK";
 
-// Binary tokens: 16-bit codes, little-endian. A name and a string carry a 32-bit length
-// and their bytes, an integer a 32-bit value, a GUID its 16 bytes, the lists a 32-bit count
-// and that many 32-bit integers, or floats of the header's float size.
+// Binary tokens: 16-bit codes, little-endian. A name carries a 32-bit length and its bytes;
+// a string the same, then its terminator, the ";" or "," code as a 32-bit value. An integer
+// carries a 32-bit value, a GUID its 16 bytes, the lists a 32-bit count and that many 32-bit
+// integers, or floats of the header's float size.
 namespace token {
 constexpr uint16_t kName = 1;
 constexpr uint16_t kString = 2;

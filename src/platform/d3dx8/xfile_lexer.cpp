@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "platform/d3dx8/xfile_format.h"
 
@@ -57,6 +58,15 @@ bool ParseGuidText(const std::string& text, GUID* guid) {
   return true;
 }
 
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+bool IsNameCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+}
+
+// The characters of names and of numbers (a sign, a point, an exponent).
+bool IsWordCharacter(char c) { return IsNameCharacter(c) || c == '+'; }
+
 class TextLexer final : public Lexer {
  public:
   TextLexer(const uint8_t* data, size_t size) : at_(reinterpret_cast<const char*>(data)), end_(at_ + size) {}
@@ -74,10 +84,8 @@ class TextLexer final : public Lexer {
       ReadGuid(token);
     } else if (c == '"') {
       ReadString(token);
-    } else if (StartsNumber()) {
-      ReadNumber(token);
-    } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-      ReadName(token);
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || StartsNumber()) {
+      ReadWord(token);
     } else if (c == '.') {
       ++at_;
       token->kind = Tok::Dot;
@@ -103,9 +111,9 @@ class TextLexer final : public Lexer {
 
   bool IsDigitAt(const char* p) const { return p < end_ && std::isdigit(static_cast<unsigned char>(*p)); }
 
+  // A sign or a point that a digit follows.
   bool StartsNumber() const {
     const char c = *at_;
-    if (std::isdigit(static_cast<unsigned char>(c))) return true;
     if (c == '-' || c == '+') return IsDigitAt(at_ + 1) || (at_ + 1 < end_ && at_[1] == '.' && IsDigitAt(at_ + 2));
     return c == '.' && IsDigitAt(at_ + 1);
   }
@@ -142,45 +150,35 @@ class TextLexer final : public Lexer {
     at_ = close + 1;
   }
 
-  void ReadNumber(Token* token) {
+  // A word is read whole, so that a name may begin with digits ("3DSMesh_0"); it is a
+  // number only when the whole word is one.
+  void ReadWord(Token* token) {
     const char* start = at_;
-    if (*at_ == '-' || *at_ == '+') ++at_;
-    bool real = false;
-    while (IsDigitAt(at_)) ++at_;
-    if (at_ < end_ && *at_ == '.') {
-      real = true;
-      ++at_;
-      while (IsDigitAt(at_)) ++at_;
-    }
-    if (at_ < end_ && (*at_ == 'e' || *at_ == 'E')) {
-      const char* exponent = at_ + 1;
-      if (exponent < end_ && (*exponent == '-' || *exponent == '+')) ++exponent;
-      if (IsDigitAt(exponent)) {
-        real = true;
-        at_ = exponent;
-        while (IsDigitAt(at_)) ++at_;
-      }
-    }
-    const char* first = *start == '+' ? start + 1 : start;
-    if (real) {
-      auto [stop, error] = std::from_chars(first, at_, token->real);
-      if (error != std::errc() || stop != at_) Fail("bad number in .X text");
-      token->kind = Tok::Float;
+    while (at_ < end_ && IsWordCharacter(*at_)) ++at_;
+    const std::string_view word(start, static_cast<size_t>(at_ - start));
+    if (IsTextNumber(word)) {
+      ReadNumber(word, token);
+    } else if (IsTextName(word)) {
+      token->kind = Tok::Name;
+      token->text.assign(word);
     } else {
-      auto [stop, error] = std::from_chars(first, at_, token->integer);
-      if (error != std::errc() || stop != at_) Fail("integer out of range in .X text");
-      token->kind = Tok::Integer;
-      token->real = static_cast<double>(token->integer);
+      Fail("bad word in .X text: " + std::string(word));
     }
   }
 
-  void ReadName(Token* token) {
-    const char* start = at_;
-    while (at_ < end_ && (std::isalnum(static_cast<unsigned char>(*at_)) || *at_ == '_' || *at_ == '-' || *at_ == '.')) {
-      ++at_;
+  static void ReadNumber(std::string_view word, Token* token) {
+    const char* first = word.front() == '+' ? word.data() + 1 : word.data();
+    const char* last = word.data() + word.size();
+    if (word.find_first_of(".eE") != std::string_view::npos) {
+      auto [stop, error] = std::from_chars(first, last, token->real);
+      if (error != std::errc() || stop != last) Fail("bad number in .X text");
+      token->kind = Tok::Float;
+    } else {
+      auto [stop, error] = std::from_chars(first, last, token->integer);
+      if (error != std::errc() || stop != last) Fail("integer out of range in .X text");
+      token->kind = Tok::Integer;
+      token->real = static_cast<double>(token->integer);
     }
-    token->kind = Tok::Name;
-    token->text.assign(start, at_);
   }
 
   const char* at_;
@@ -205,6 +203,7 @@ class BinaryLexer final : public Lexer {
         token->kind = code == token::kName ? Tok::Name : Tok::String;
         token->text.assign(reinterpret_cast<const char*>(at_), length);
         at_ += length;
+        if (code == token::kString) ReadStringTerminator();
         return;
       }
       case token::kInteger:
@@ -281,6 +280,12 @@ class BinaryLexer final : public Lexer {
     }
   }
 
+  // A string ends with the separator that follows it, a ";" or "," token widened to 32 bits.
+  void ReadStringTerminator() {
+    const uint32_t terminator = U32();
+    if (terminator != token::kSemicolon && terminator != token::kComma) Fail("binary string without its terminator");
+  }
+
   void ReadGuid(Token* token) {
     Need(16);
     token->kind = Tok::Guid;
@@ -315,6 +320,33 @@ class BinaryLexer final : public Lexer {
 };
 
 }  // namespace
+
+bool IsTextNumber(std::string_view word) {
+  size_t at = 0;
+  if (at < word.size() && (word[at] == '-' || word[at] == '+')) ++at;
+  size_t digits = 0;
+  for (; at < word.size() && IsDigit(word[at]); ++at) ++digits;
+  if (at < word.size() && word[at] == '.') {
+    for (++at; at < word.size() && IsDigit(word[at]); ++at) ++digits;
+  }
+  if (digits == 0) return false;
+  if (at < word.size() && (word[at] == 'e' || word[at] == 'E')) {
+    ++at;
+    if (at < word.size() && (word[at] == '-' || word[at] == '+')) ++at;
+    const size_t exponent = at;
+    while (at < word.size() && IsDigit(word[at])) ++at;
+    if (at == exponent) return false;
+  }
+  return at == word.size();
+}
+
+bool IsTextName(std::string_view word) {
+  if (word.empty() || !(std::isalnum(static_cast<unsigned char>(word[0])) || word[0] == '_')) return false;
+  for (char c : word) {
+    if (!IsNameCharacter(c)) return false;
+  }
+  return !IsTextNumber(word);
+}
 
 std::unique_ptr<Lexer> MakeTextLexer(const uint8_t* data, size_t size) {
   return std::make_unique<TextLexer>(data, size);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/d3dx8/dxfile.h"
@@ -52,6 +53,12 @@ class Lexer {
   Token next_;
   bool peeked_ = false;
 };
+
+// Whether a whole word of .X text reads as a number (an optional sign, digits with an optional
+// point, an optional exponent), and whether it reads as a name (letters, digits, '_', '-' and
+// '.', not starting with '-' or '.', and not a number).
+bool IsTextNumber(std::string_view word);
+bool IsTextName(std::string_view word);
 
 // The body of a text file (after its header).
 std::unique_ptr<Lexer> MakeTextLexer(const uint8_t* data, size_t size);

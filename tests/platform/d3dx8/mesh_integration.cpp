@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device_fixture.h"
@@ -34,7 +35,10 @@ class MeshTest : public DeviceTest {
 
   HRESULT Load(const std::string& text, ID3DXMesh** mesh, ID3DXBuffer** adjacency = nullptr,
                ID3DXBuffer** materials = nullptr, DWORD* materialCount = nullptr) {
-    const std::vector<uint8_t> bytes = Bytes(text);
+    return Load(Bytes(text), mesh, adjacency, materials, materialCount);
+  }
+  HRESULT Load(const std::vector<uint8_t>& bytes, ID3DXMesh** mesh, ID3DXBuffer** adjacency = nullptr,
+               ID3DXBuffer** materials = nullptr, DWORD* materialCount = nullptr) {
     return D3DXLoadMeshFromXInMemory(bytes.data(), static_cast<DWORD>(bytes.size()), D3DXMESH_MANAGED, device_,
                                      adjacency, materials, materialCount, mesh);
   }
@@ -183,7 +187,8 @@ TEST_F(MeshTest, OptimizeGroupsFacesByAttributeAndCloneKeepsSharedFields) {
 
 // A Mesh object of the DirectX file interface, for D3DXLoadSkinMeshFromXof.
 struct MeshObject {
-  explicit MeshObject(const std::string& text) : bytes(Bytes(text)) {
+  explicit MeshObject(const std::string& text) : MeshObject(Bytes(text)) {}
+  explicit MeshObject(std::vector<uint8_t> data) : bytes(std::move(data)) {
     DirectXFileCreate(&file);
     file->RegisterTemplates(const_cast<char*>(D3DRM_XTEMPLATES), D3DRM_XTEMPLATE_BYTES);
     DXFILELOADMEMORY memory{bytes.data(), static_cast<DWORD>(bytes.size())};
@@ -200,6 +205,12 @@ struct MeshObject {
   IDirectXFileEnumObject* objects = nullptr;
   IDirectXFileData* mesh = nullptr;
 };
+
+HRESULT LoadSkin(IDirect3DDevice8* device, const MeshObject& object, ID3DXSkinMesh** skin,
+                 ID3DXBuffer** names = nullptr, ID3DXBuffer** offsets = nullptr) {
+  return D3DXLoadSkinMeshFromXof(object.mesh, D3DXMESH_MANAGED, device, nullptr, nullptr, nullptr, names, offsets,
+                                 skin);
+}
 
 // Two triangles round vertex 0, which five bones move with weights 5, 4, 3, 2 and 1 (out of
 // 15); the other vertices follow bone 4 alone.
@@ -220,9 +231,7 @@ TEST_F(MeshTest, BlendedMeshesUseAtMostFourMatricesPerVertex) {
   ASSERT_NE(object.mesh, nullptr);
   Held<ID3DXSkinMesh> skin;
   Held<ID3DXBuffer> names, offsets;
-  ASSERT_EQ(D3DXLoadSkinMeshFromXof(object.mesh, D3DXMESH_MANAGED, device_, nullptr, nullptr, nullptr,
-                                    &names.object, &offsets.object, &skin.object),
-            D3D_OK);
+  ASSERT_EQ(LoadSkin(device_, object, &skin.object, &names.object, &offsets.object), D3D_OK);
   ASSERT_EQ(skin->GetNumBones(), 5u);
   EXPECT_STREQ(static_cast<char**>(names->GetBufferPointer())[3], "B3");
   EXPECT_EQ(offsets->GetBufferSize(), 5u * 64);
@@ -250,12 +259,32 @@ TEST_F(MeshTest, BlendedMeshesUseAtMostFourMatricesPerVertex) {
   EXPECT_NEAR(floats[5], 4.0f / 12, 1e-6);
 }
 
+TEST_F(MeshTest, BinaryFilesKeepTextureAndBoneNames) {
+  Held<ID3DXMesh> mesh;
+  Held<ID3DXBuffer> materials;
+  DWORD materialCount = 0;
+  ASSERT_EQ(Load(xfile_samples::TexturedTriangleBinary(), &mesh.object, nullptr, &materials.object, &materialCount),
+            D3D_OK);
+  ASSERT_EQ(materialCount, 1u);
+  const auto* material = static_cast<const D3DXMATERIAL*>(materials->GetBufferPointer());
+  EXPECT_STREQ(material->pTextureFilename, "chalk.bmp");
+  EXPECT_EQ(material->MatD3D.Power, 8.0f);
+
+  MeshObject object(xfile_samples::SkinnedTriangleBinary());
+  ASSERT_NE(object.mesh, nullptr);
+  Held<ID3DXSkinMesh> skin;
+  Held<ID3DXBuffer> names, offsets;
+  ASSERT_EQ(LoadSkin(device_, object, &skin.object, &names.object, &offsets.object), D3D_OK);
+  ASSERT_EQ(skin->GetNumBones(), 2u);
+  EXPECT_STREQ(static_cast<char**>(names->GetBufferPointer())[0], "Root");
+  EXPECT_STREQ(static_cast<char**>(names->GetBufferPointer())[1], "Tip");
+  EXPECT_EQ(static_cast<const D3DXMATRIX*>(offsets->GetBufferPointer())[1].m[3][1], -1.0f);
+}
+
 TEST_F(MeshTest, ASkinMeshWithoutBonesKeepsItsMesh) {
   MeshObject object(xfile_samples::SquareText(true, true, false));
   Held<ID3DXSkinMesh> skin;
-  ASSERT_EQ(D3DXLoadSkinMeshFromXof(object.mesh, D3DXMESH_MANAGED, device_, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, &skin.object),
-            D3D_OK);
+  ASSERT_EQ(LoadSkin(device_, object, &skin.object), D3D_OK);
   EXPECT_EQ(skin->GetNumBones(), 0u);
   Held<ID3DXMesh> original;
   ASSERT_EQ(skin->GetOriginalMesh(&original.object), D3D_OK);

@@ -1,8 +1,11 @@
 // .X text the mesh tests and benchmarks load: a cube away from the origin, a square with a
-// choice of vertex fields, a grid of any size and a two-bone skinned strip with animation.
+// choice of vertex fields, a grid of any size and a two-bone skinned strip with animation;
+// and binary .X laid out token by token, as other tools write it.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,84 @@ AnimationSet Bend {
   }
 }
 )";
+}
+
+// Binary .X built from the format's token codes, independently of our writer: each token a
+// 16-bit code, then its payload.
+class BinaryTokens {
+ public:
+  static constexpr uint16_t kName = 1, kString = 2, kIntegerList = 6, kFloatList = 7, kOBrace = 10, kCBrace = 11,
+                            kComma = 19, kSemicolon = 20;
+
+  BinaryTokens() : bytes_{'x', 'o', 'f', ' ', '0', '3', '0', '2', 'b', 'i', 'n', ' ', '0', '0', '3', '2'} {}
+
+  BinaryTokens& Token(uint16_t code) { return U16(code); }
+  BinaryTokens& Name(const std::string& name) { return U16(kName).U32(static_cast<uint32_t>(name.size())).Text(name); }
+  // A string's terminator is the ";" or "," code as a 32-bit value.
+  BinaryTokens& String(const std::string& text, uint32_t terminator = kSemicolon) {
+    return U16(kString).U32(static_cast<uint32_t>(text.size())).Text(text).U32(terminator);
+  }
+  BinaryTokens& Integers(std::initializer_list<uint32_t> values) {
+    U16(kIntegerList).U32(static_cast<uint32_t>(values.size()));
+    for (uint32_t value : values) U32(value);
+    return *this;
+  }
+  BinaryTokens& Floats(std::initializer_list<float> values) {
+    U16(kFloatList).U32(static_cast<uint32_t>(values.size()));
+    for (float value : values) {
+      uint32_t bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      U32(bits);
+    }
+    return *this;
+  }
+  // Opens a data object: its template, its name when it has one, and "{".
+  BinaryTokens& Open(const std::string& type, const std::string& name = {}) {
+    Name(type);
+    if (!name.empty()) Name(name);
+    return U16(kOBrace);
+  }
+  BinaryTokens& Close() { return U16(kCBrace); }
+
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  BinaryTokens& U16(uint16_t value) {
+    bytes_.push_back(static_cast<uint8_t>(value));
+    bytes_.push_back(static_cast<uint8_t>(value >> 8));
+    return *this;
+  }
+  BinaryTokens& U32(uint32_t value) { return U16(static_cast<uint16_t>(value)).U16(static_cast<uint16_t>(value >> 16)); }
+  BinaryTokens& Text(const std::string& text) {
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    return *this;
+  }
+
+  std::vector<uint8_t> bytes_;
+};
+
+// A triangle whose one material names a texture, in binary.
+inline std::vector<uint8_t> TexturedTriangleBinary() {
+  BinaryTokens x;
+  x.Open("Mesh", "Tri").Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Integers({1, 3, 0, 1, 2});
+  x.Open("MeshMaterialList").Integers({1, 1, 0});
+  x.Open("Material").Floats({1, 1, 1, 1, 8, 0, 0, 0, 0, 0, 0});
+  x.Open("TextureFilename").String("chalk.bmp").Close();
+  x.Close().Close().Close();
+  return x.bytes();
+}
+
+// The same triangle skinned to two bones named by strings, the first ended by ",", in binary.
+inline std::vector<uint8_t> SkinnedTriangleBinary() {
+  BinaryTokens x;
+  x.Open("Mesh", "Tri").Integers({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Integers({1, 3, 0, 1, 2});
+  x.Open("XSkinMeshHeader").Integers({2, 2, 2}).Close();
+  x.Open("SkinWeights").String("Root", BinaryTokens::kComma).Integers({2, 0, 1});
+  x.Floats({1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}).Close();
+  x.Open("SkinWeights").String("Tip").Integers({1, 2});
+  x.Floats({1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1}).Close();
+  x.Close();
+  return x.bytes();
 }
 
 }  // namespace xfile_samples

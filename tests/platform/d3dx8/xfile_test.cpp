@@ -8,6 +8,7 @@
 #include "formats/XFileWriter.h"
 #include "platform/d3dx8/dxfile.h"
 #include "platform/d3dx8/xfile_format.h"
+#include "platform/d3dx8/xfile_lexer.h"
 #include "platform/d3dx8/xfile_parse.h"
 #include "xfile_samples.h"
 
@@ -42,6 +43,23 @@ TEST(XFileForms, TextBinaryAndCompressedFormsGiveTheSameTree) {
     EXPECT_EQ(TreeText(CompressedXFile(binary)), tree);
   }
   EXPECT_GT(xfile_samples::GridText(60, 60).size(), 3 * d3dx8::xfile::kChunkLimit);
+}
+
+TEST(XFileForms, BinaryStringsReadAsTheirTextForm) {
+  const std::string h = xfile_samples::kHeader;
+  const std::string triangle = "Mesh Tri { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n";
+  const std::string textured =
+      h + triangle +
+      "MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 8; 0;0;0;; 0;0;0;; TextureFilename { \"chalk.bmp\"; } } } }";
+  const std::string skinned = h + triangle +
+                              "XSkinMeshHeader { 2; 2; 2; }\n"
+                              "SkinWeights { \"Root\"; 2; 0,1; 1,1; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n"
+                              "SkinWeights { \"Tip\"; 1; 2; 1; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,-1,0,1;; } }";
+  EXPECT_EQ(TreeText(xfile_samples::TexturedTriangleBinary()), TreeText(xfile_samples::Bytes(textured)));
+  EXPECT_EQ(TreeText(xfile_samples::SkinnedTriangleBinary()), TreeText(xfile_samples::Bytes(skinned)));
+  // Our writer lays strings out the same way.
+  const std::vector<uint8_t> written = XFileBytes(*Parsed(xfile_samples::TexturedTriangleBinary()), XForm::Binary);
+  EXPECT_EQ(written, xfile_samples::TexturedTriangleBinary());
 }
 
 TEST(XFileForms, FileTemplatesAreWrittenAgainAndDoublesKeepTheirValue) {
@@ -186,10 +204,61 @@ TEST(DirectXFile, DataNeedsItsTemplatesAndBrokenReferencesFailToResolve) {
   frame->Release();
 }
 
+TEST(DirectXFile, NamesMayBeginWithDigitsAndWordsOfDigitsStayNumbers) {
+  const std::string text = std::string(xfile_samples::kHeader) +
+                           "Mesh 0_mShape { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n"
+                           "Frame 3DSMesh_0 { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 2e1,-.5,+3.,1;; }\n"
+                           "  { 0_mShape } }\n";
+  const std::vector<uint8_t> bytes = xfile_samples::Bytes(text);
+  const auto document = Parsed(bytes);
+  ASSERT_EQ(document->objects.size(), 2u);
+  EXPECT_EQ(document->objects[0]->name, "0_mShape");
+  uint32_t vertices;
+  std::memcpy(&vertices, document->objects[0]->data.data(), 4);
+  EXPECT_EQ(vertices, 3u);
+  const auto& frame = *document->objects[1];
+  EXPECT_EQ(frame.name, "3DSMesh_0");
+  ASSERT_EQ(frame.children.size(), 2u);
+  float translation[3];
+  std::memcpy(translation, frame.children[0].object->data.data() + 12 * 4, sizeof translation);
+  EXPECT_EQ(translation[0], 20.0f);
+  EXPECT_EQ(translation[1], -0.5f);
+  EXPECT_EQ(translation[2], 3.0f);
+  EXPECT_EQ(frame.children[1].reference, "0_mShape");
+  EXPECT_EQ(document->named.count("0_mShape"), 1u);
+  // Both forms write such names and read them back.
+  EXPECT_EQ(TreeText(XFileBytes(*document, XForm::Text)), TreeText(bytes));
+  EXPECT_EQ(TreeText(XFileBytes(*document, XForm::Binary)), TreeText(bytes));
+}
+
+TEST(DirectXFile, AWordIsANumberOnlyWhenAllOfItIsOne) {
+  using d3dx8::xfile::IsTextName;
+  using d3dx8::xfile::IsTextNumber;
+  for (const char* number : {"0", "42", "-7", "+7", "1.5", "1.", ".5", "-.5", "1e5", "2.5E-3"}) {
+    EXPECT_TRUE(IsTextNumber(number)) << number;
+    EXPECT_FALSE(IsTextName(number)) << number;
+  }
+  for (const char* name : {"3DSMesh_0", "0_mShape", "1e", "12a", "1.2.3", "x-1", "_"}) {
+    EXPECT_FALSE(IsTextNumber(name)) << name;
+    EXPECT_TRUE(IsTextName(name)) << name;
+  }
+  for (const char* neither : {"", "-", ".", "-x", ".5x", "1e+", "a+b"}) {
+    EXPECT_FALSE(IsTextNumber(neither)) << neither;
+    EXPECT_FALSE(IsTextName(neither)) << neither;
+  }
+}
+
 std::string Binary(std::initializer_list<uint16_t> tokens) {
   std::string bytes = "xof 0302bin 0032";
   for (uint16_t token : tokens) bytes += {static_cast<char>(token & 0xFF), static_cast<char>(token >> 8)};
   return bytes;
+}
+
+// A texture name in binary whose string ends with `terminator`, less its last `cut` bytes.
+std::string BinaryString(uint32_t terminator, size_t cut) {
+  xfile_samples::BinaryTokens x;
+  const std::vector<uint8_t>& bytes = x.Open("TextureFilename").String("a", terminator).Close().bytes();
+  return {bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(cut + 2)};
 }
 
 TEST(DirectXFile, MalformedDataFailsCleanly) {
@@ -217,6 +286,8 @@ TEST(DirectXFile, MalformedDataFailsCleanly) {
       {"child of a closed template", h + "Vector { 1;2;3; Vector { 1;2;3; } }", DXFILEERR_PARSEERROR},
       {"child a restriction refuses", h + "AnimationSet { Frame { } }", DXFILEERR_PARSEERROR},
       {"unterminated string", h + "TextureFilename { \"open", DXFILEERR_PARSEERROR},
+      {"a word neither number nor name", h + "Vector { 1;2;-3x; }", DXFILEERR_PARSEERROR},
+      {"a number for a name", h + "Frame 12 { }", DXFILEERR_PARSEERROR},
       {"bad GUID", h + "template T { <1234> DWORD a; }", DXFILEERR_PARSEERROR},
       {"array of a type that reads nothing",
        h + "template E { <11111111-2222-3333-4444-555555555555> } "
@@ -229,6 +300,10 @@ TEST(DirectXFile, MalformedDataFailsCleanly) {
        DXFILEERR_PARSEERROR},
       {"unknown binary token", Binary({99}), DXFILEERR_PARSEERROR},
       {"binary name past the end", Binary({1, 0xFFFF, 0xFFFF}), DXFILEERR_PARSEERROR},
+      {"binary string cut before its terminator", BinaryString(xfile_samples::BinaryTokens::kSemicolon, 4),
+       DXFILEERR_PARSEERROR},
+      {"binary string ended by another token", BinaryString(xfile_samples::BinaryTokens::kCBrace, 0),
+       DXFILEERR_PARSEERROR},
       {"compressed without chunks", std::string("xof 0302tzip0032\x40\0\0\0", 20), DXFILEERR_BADFILE},
       {"compressed chunk of garbage", std::string("xof 0302tzip0032\x40\0\0\0\x30\0\x06\0CKabcd", 30),
        DXFILEERR_BADFILE},
