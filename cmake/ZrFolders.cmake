@@ -18,7 +18,8 @@ function(zr_folder_library name)
   endif()
 endfunction()
 
-# The environment every test runs in: no display, no sound card, no leaks tolerated.
+# The environment every test runs in: no display, no sound card, no leaks tolerated but
+# those of a system library listed in tests/lsan.supp.
 # The sanitizer runtime guesses where a dynamic TLS block begins from glibc 2.19's layout;
 # under this glibc it misreads any block that lands 16 bytes into a page (as the GL
 # driver's can when it compiles shaders), and the leak checker then dies scanning that
@@ -28,6 +29,7 @@ set(ZR_TEST_ENVIRONMENT
   "SDL_AUDIODRIVER=dummy"
   "ALSOFT_DRIVERS=null"
   "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1:intercept_tls_get_addr=0"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 # Test programs of one folder: *_test.cpp are unit tests, *_integration.cpp integration

@@ -8,6 +8,7 @@
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_FrameTimer.h"
 #include "Kernel/ZR_Log.h"
+#include "Kernel/ZR_StartUpState.h"
 #include "ZR_GameMainFrame_Child.h"
 
 std::string GlobalExeName;
@@ -111,4 +112,11 @@ bool RunApplication() {
     return false;
   }
   return true;
+}
+
+void SaveGameOfLostDisplay() {
+  if (GlobalCrashed || GlobalTeardown || !GlobalServersCreated || !GlobalApplication) return;
+  if (auto* frame = dynamic_cast<CZR_GameMainFrame_Child*>(GlobalApplication->m_pFrame)) {
+    frame->SaveGameAtTeardown();
+  }
 }

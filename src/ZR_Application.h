@@ -47,3 +47,8 @@ extern CZR_Application* GlobalApplication;
 // exception ended it: GlobalCrashed is then set and the exception is in the run log, and
 // the application object is left as it was.
 bool RunApplication();
+
+// The save of a run whose display went away under it: the game frame writes the save file
+// as its teardown does, unless the run crashed (the crash path saves nothing) or the
+// teardown has begun (it has saved by then).
+void SaveGameOfLostDisplay();

@@ -120,6 +120,7 @@ bool CZR_GameMainFrame::CreateAppWindow(const char* className, int width, DWORD 
   m_bWindowCreated = 1;
   SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   Log("window create success\n");
+  Log(std::string("video driver: ") + win32::VideoDriverName() + "\n");
   return true;
 }
 

@@ -59,6 +59,9 @@ class CZR_GameMainFrame_Child : public CZR_GameMainFrame {
   // Writes them back, the profiles in the list's order. Throws CZR_FatalExeption when the
   // file cannot be written.
   void SaveGame() override;
+  // The save file's writing at the frame's end, which must not throw; also when the
+  // display went away under the game.
+  void SaveGameAtTeardown() noexcept;
 
   // Light 0 (directional, white), lighting on under a white ambient light, Gouraud shading,
   // no alpha blending, stage 0 modulating texture and current colour and alpha with linear
@@ -83,6 +86,4 @@ class CZR_GameMainFrame_Child : public CZR_GameMainFrame {
   void StartFrameTimer();
   void FillNewPlayerEntry();
   void ApplyPlayerSettings();
-  // The save file's writing at the frame's end, which must not throw.
-  void SaveGameAtTeardown() noexcept;
 };

@@ -1,9 +1,11 @@
 // The program's entry: the paths, the run log, the single-instance guard and the
 // application run, and the exit code the run's end gives.
 #include <cstdio>
+#include <cstdlib>
 
 #include "Kernel/ZR_FormatString.h"
 #include "Kernel/ZR_GameMainFrame.h"
+#include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_RunLog.h"
 #include "Kernel/ZR_SaveGame.h"
@@ -16,6 +18,23 @@ namespace {
 
 // No folder could hold the single-instance guard, so the run did not start.
 bool guardUnavailable = false;
+
+void LogDisplayError(const char* text) {
+  if (GlobalLog) GlobalLog->Write(text);
+}
+
+// The display went away under the game: it ends as a closed window's run does, saved and
+// with its log closed, but here and at once. The Xlib call that met the lost connection
+// must not return into the game (Xlib would end the process unsaved), and no teardown may
+// run, since the window's and the device's reach the dead display. Nothing after the save
+// runs: no static destructor, no handler registered with atexit.
+[[noreturn]] void EndOnLostDisplay(const char* text) {
+  LogDisplayError(text);
+  SaveGameOfLostDisplay();
+  CloseRunLog();
+  std::fflush(nullptr);
+  std::_Exit(GlobalSaveFailed ? kExitSaveFailed : kExitNormal);
+}
 
 // 0 when another copy runs (or no guard can be taken), -1 when an exception ended the
 // application, 1 otherwise.
@@ -36,6 +55,7 @@ int WinMain() {
     return 0;
   }
   OpenRunLog();
+  win32::SetDisplayReports({LogDisplayError, EndOnLostDisplay});
   crt::srand(timeGetTime());
 
   int result = 1;

@@ -70,35 +70,11 @@ std::vector<std::string> ErrorLines(const std::string& log) {
   return found;
 }
 
-// The game folder as the build makes it, copied with the program into a scratch folder,
-// so that each run has a save file and a run log of its own.
-class GameCopy {
- public:
-  GameCopy() {
-    const fs::path built = fs::path(ZR_GAME_PROGRAM).parent_path();
-    fs::copy_file(ZR_GAME_PROGRAM, folder_.path() / "VaskDrift");
-    for (const char* part : {"RESOURCE", "SRC_Resource"}) {
-      if (fs::exists(built / part)) fs::copy(built / part, folder_.path() / part, fs::copy_options::recursive);
-    }
-  }
-
-  std::string Program() const { return (folder_.path() / "VaskDrift").string(); }
-  fs::path LogPath() const { return folder_.path() / "Exception.log"; }
-
-  std::string Log() const { return game_run::ReadLog(LogPath()); }
-  bool WaitForLog(const std::string& text, std::chrono::seconds timeout) const {
-    return game_run::WaitForLog(LogPath(), text, timeout);
-  }
-
- private:
-  fixtures::ScratchDirectory folder_;
-};
-
 class DemoLevel : public testing::TestWithParam<std::string> {};
 
 TEST_P(DemoLevel, RunsForAFewSecondsAndClosesCleanly) {
   const std::string level = GetParam();
-  GameCopy copy;
+  game_run::GameCopy copy;
   ChildProcess game;
   ASSERT_TRUE(game.Start({copy.Program(), "L:" + level}, HeadlessEnvironment()));
   ASSERT_TRUE(copy.WaitForLog("NL: " + level + "\n", 60s)) << copy.Log();

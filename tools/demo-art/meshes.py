@@ -140,11 +140,14 @@ def board_end(side):
     return block.add(cylinder(reach, 0, 3.2, -2.8, 2.8))
 
 
+# The balls' field is x 0..160, but the paddle's centre reaches x 3..157 and the paddle is 20
+# wide: the side walls stand at x -7 and 167, where its ends stop, and the floor runs to them.
+FIELD_REACH = 7
 MESHES = {
     "desert": lambda: ground(-600, 760, -900, 340, 80),
-    "floor": lambda: ground(0, 160, 0, 180, 20),
+    "floor": lambda: ground(-FIELD_REACH, 160 + FIELD_REACH, 0, 180, 20),
     "wall_side": lambda: box(-5, 5, 0, 9, 0, 180, tile=10),
-    "wall_back": lambda: box(-10, 170, 0, 9, -5, 5, tile=10),
+    "wall_back": lambda: box(-10 - FIELD_REACH, 170 + FIELD_REACH, 0, 9, -5, 5, tile=10),
     "pillar": lambda: cylinder(0, 0, 6, 0, 14).add(box(-7, 7, 14, 16, -7, 7)),
     "brick": lambda: bevelled_box(8, 3, 4, 0.8),
     "ball": lambda: sphere(3.0),

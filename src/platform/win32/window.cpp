@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/win32/window_object.h"
+#include "platform/win32/x_errors.h"
 
 namespace win32 {
 
@@ -49,16 +52,58 @@ void RestoreWindowedGeometry(const Window& window) {
   SDL_SetWindowPosition(window.sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+// Drivers that draw where nobody sees it: a game on one would play unseen, so they are
+// taken only when SDL_VIDEODRIVER names them (as the tests do).
+bool ShowsNothing(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// SDL_VIDEODRIVER may list several drivers, separated by commas.
+bool AskedForByName(std::string_view driver) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  std::string_view names = hint ? hint : "";
+  while (!names.empty()) {
+    const size_t comma = std::min(names.find(','), names.size());
+    const std::string name(names.substr(0, comma));
+    if (SDL_strcasecmp(name.c_str(), std::string(driver).c_str()) == 0) return true;
+    names.remove_prefix(std::min(comma + 1, names.size()));
+  }
+  return false;
+}
+
+void ReportNoDisplay(const std::string& reason) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string where =
+      display && *display ? std::string("DISPLAY=") + display : "DISPLAY is not set";
+  std::fprintf(stderr, "WINDOW: no display can be opened (%s): %s\n", where.c_str(),
+               reason.c_str());
+}
+
+// Starts the video subsystem on a driver that shows a window. On X11 the layer's own error
+// handlers replace Xlib's, which end the process.
+bool StartVisibleVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    ReportNoDisplay(SDL_GetError());
+    return false;
+  }
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (ShowsNothing(driver) && !AskedForByName(driver)) {
+    ReportNoDisplay("only the " + std::string(driver) +
+                    " video driver started, which shows nothing");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  if (driver == "x11") InstallXErrorHandlers();
+  return true;
+}
+
 // Once a window has opened, the video subsystem and the GL library stay loaded until the
 // process ends. Mesa leaves allocations behind that only its own modules point to; unloading
 // it with the last window would free nothing of ours and show those as leaks.
 bool KeepVideoStarted() {
   static bool started = false;
   if (started) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    ReportSdlFailure("video start");
-    return false;
-  }
+  if (!StartVisibleVideo()) return false;
   if (SDL_GL_LoadLibrary(nullptr) != 0) ReportSdlFailure("GL library load");
   started = true;
   return true;
@@ -166,6 +211,11 @@ void SwapWindowBuffers(HWND window) {
 
 bool SetSwapInterval(HWND window, int interval) {
   return MakeContextCurrent(window) && SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+const char* VideoDriverName() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver ? driver : "";
 }
 
 bool GetDesktopMode(DesktopMode* mode) {

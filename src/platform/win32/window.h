@@ -23,7 +23,9 @@ namespace win32 {
 
 // Opens a window with a client area of width x height and an OpenGL 2.1 compatibility
 // context; the context current on the calling thread stays current (a device makes its
-// window's context current). Null on failure, with the reason on stderr.
+// window's context current). Null on failure, with the reason on stderr; also when no
+// display can be opened and SDL would fall back to a driver that shows nothing (offscreen,
+// dummy), unless SDL_VIDEODRIVER names that driver.
 HWND CreateGameWindow(std::string_view titleUtf8, int width, int height);
 // Lets go of the creator's hold, once: the window gets no more messages and closes with
 // its context once no device holds it any more. Null is ignored.
@@ -45,6 +47,23 @@ bool MakeContextCurrent(HWND window);
 void SwapWindowBuffers(HWND window);
 // 1 waits for the display's refresh at each swap, 0 does not; false when refused.
 bool SetSwapInterval(HWND window, int interval);
+
+// The name of the video driver SDL runs on ("x11", or "offscreen" when asked for); empty
+// before the first window.
+const char* VideoDriverName();
+
+// What the X display tells the game while it runs, once a window is open on X11. Until
+// set, both go to stderr.
+struct DisplayReports {
+  // An error the server reports for one request, as a line of text; the game goes on. A
+  // window manager that re-frames windows makes these, for frames it has just destroyed.
+  void (*error)(const char* text) = nullptr;
+  // The connection to the display is gone, with a line of text. Nothing may touch the
+  // window, the device or the display any more, and Xlib ends the process with exit(1)
+  // as soon as this returns: it ends the process itself.
+  void (*lost)(const char* text) = nullptr;
+};
+void SetDisplayReports(const DisplayReports& reports);
 
 // The desktop's current mode: size, refresh rate (0 when unknown) and bits per pixel.
 struct DesktopMode {

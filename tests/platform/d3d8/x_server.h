@@ -71,6 +71,13 @@ class XServer {
                             {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
   }
 
+  // Ends the server, with its clients' connections; a test may end it before its time.
+  void Stop() {
+    if (!server_.Running()) return;
+    server_.Signal(SIGTERM);
+    server_.Wait();
+  }
+
   Image Screenshot() const {
     ChildProcess import;
     const std::vector<std::string> command = {"import", "-window", "root", "-depth", "8", "ppm:-"};
@@ -96,12 +103,6 @@ class XServer {
     if (!probe.Start({"xdotool", "getdisplaygeometry"}, ClientEnvironment())) return false;
     probe.ReadAll();
     return probe.Wait() == 0;
-  }
-
-  void Stop() {
-    if (!server_.Running()) return;
-    server_.Signal(SIGTERM);
-    server_.Wait();
   }
 
   int width_;
