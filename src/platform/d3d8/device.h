@@ -12,6 +12,7 @@
 #include "platform/d3d8/buffers.h"
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3d8/device_link.h"
+#include "platform/d3d8/draw_trace.h"
 #include "platform/d3d8/gl_api.h"
 #include "platform/d3d8/presenter.h"
 #include "platform/d3d8/ref_counted.h"
@@ -103,6 +104,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
 
   void SimulateLoss() { lostPhase_ = LostPhase::Lost; }
   std::vector<D3DCOLOR> ReadPresentedImage();
+  void TraceDraws(bool on);
+  DrawTrace TakeDrawTrace();
 
  private:
   enum class LostPhase { None, Lost, NotReset };
@@ -173,6 +176,7 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   UINT VerticesReached(const uint16_t* indices, UINT count, bool indicesInBuffer);
   void BindVertexArrays(const VertexLayout& layout, const VertexSpan& vertices, UINT used,
                         UINT blendWeights);
+  TracedDraw DescribeDraw(UINT primitiveCount) const;
 
   SharedDeviceLink link_;
   HWND window_;
@@ -230,6 +234,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
 
   std::vector<float> scratchPositions_;
   std::vector<float> scratchNormals_;
+
+  std::unique_ptr<DrawTracer> tracer_;  // only while a benchmark traces the draws
 };
 
 }  // namespace d3d8

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/d3d8/diagnostics.h"
 
@@ -107,19 +106,23 @@ Presenter::~Presenter() {
   glDeleteProgram(program_);
 }
 
+// The window shows 8 bits a channel, so the ramp is kept as the 8-bit value each entry
+// comes out as; a ramp that turns every value into itself leaves every pixel as it is and
+// presents by the blit, whatever its low bits hold.
 void Presenter::SetRamp(const D3DGAMMARAMP& ramp) {
-  const D3DGAMMARAMP identity = IdentityRamp();
-  identityRamp_ = std::memcmp(&ramp, &identity, sizeof ramp) == 0;
-  WORD texels[256 * 3];
+  const auto shown = [](WORD entry) { return static_cast<GLubyte>((entry * 255u + 32767u) / 65535u); };
+  GLubyte texels[256 * 4];
+  identityRamp_ = true;
   for (int i = 0; i < 256; ++i) {
-    texels[i * 3] = ramp.red[i];
-    texels[i * 3 + 1] = ramp.green[i];
-    texels[i * 3 + 2] = ramp.blue[i];
+    GLubyte* texel = texels + i * 4;
+    texel[0] = shown(ramp.red[i]);
+    texel[1] = shown(ramp.green[i]);
+    texel[2] = shown(ramp.blue[i]);
+    texel[3] = 0xFF;
+    identityRamp_ = identityRamp_ && texel[0] == i && texel[1] == i && texel[2] == i;
   }
   glBindTexture(GL_TEXTURE_2D, rampTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, texels);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 

@@ -18,6 +18,8 @@ class Presenter {
   ~Presenter();
 
   void SetRamp(const D3DGAMMARAMP& ramp);
+  // Whether Present goes through the ramp's pass: the ramp changes some value.
+  bool ThroughRamp() const { return !identityRamp_; }
   // Draws the image (a GL texture of width x height, row 0 at the top) into the default
   // framebuffer of drawableWidth x drawableHeight. Leaves GL state changed.
   void Present(GLuint image, UINT width, UINT height, int drawableWidth, int drawableHeight);
