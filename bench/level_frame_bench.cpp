@@ -15,8 +15,9 @@
 // where its pixels go. Last the present path alone, beside one textured full-screen quad.
 //
 //   level_frame_bench [--rounds=N]
+//   level_frame_bench --trace
 //   level_frame_bench --shots=DIR
-// The second only writes each level's presented picture after the warm-up, from the
+// The second prints only the traced frames.// The third only writes each level's presented picture after the warm-up, from the
 // program's start, as DIR/<level>.ppm: the same program gives the same pictures, so two
 // builds' pictures compare pixel by pixel (scripts/compare-shots.sh).
 #include <algorithm>
@@ -384,6 +385,7 @@ void MeasurePresentPass(IDirect3DDevice8* device, int rounds) {
 struct Options {
   int rounds = kDefaultRounds;
   std::string shots;
+  bool traceOnly = false;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -391,6 +393,7 @@ Options ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--rounds=", 9) == 0) options.rounds = std::max(1, std::atoi(argv[i] + 9));
     if (std::strncmp(argv[i], "--shots=", 8) == 0) options.shots = argv[i] + 8;
+    if (std::strcmp(argv[i], "--trace") == 0) options.traceOnly = true;
   }
   return options;
 }
@@ -430,6 +433,17 @@ void PrintTable(const std::vector<std::string>& levels, const std::map<std::stri
   }
 }
 
+void TraceLevels(DemoGame& game, const std::vector<std::string>& levels) {
+  std::printf("\none traced frame per level after the warm-up, on the blit (the largest draws by pixels)\n");
+  for (const std::string& level : levels) {
+    if (!game.Enter(level, kBrightnessNeutral)) continue;
+    d3d8::TraceDraws(game.Device(), true);
+    game.WholeFrame();
+    PrintTrace(level, d3d8::TakeDrawTrace(game.Device()));
+    d3d8::TraceDraws(game.Device(), false);
+  }
+}
+
 int Run(const Options& options) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
@@ -445,6 +459,10 @@ int Run(const Options& options) {
         WriteShot(options.shots + "/" + level + ".ppm", d3d8::ReadPresentedImage(game.Device()));
       }
     }
+    return 0;
+  }
+  if (options.traceOnly) {
+    TraceLevels(game, levels);
     return 0;
   }
   std::map<std::string, Samples> samples;
@@ -475,14 +493,7 @@ int Run(const Options& options) {
       }
     }
   }
-  std::printf("\none traced frame per level after the warm-up, on the blit (the largest draws by pixels)\n");
-  for (const std::string& level : levels) {
-    if (!game.Enter(level, kBrightnessNeutral)) continue;
-    d3d8::TraceDraws(game.Device(), true);
-    game.WholeFrame();
-    PrintTrace(level, d3d8::TakeDrawTrace(game.Device()));
-    d3d8::TraceDraws(game.Device(), false);
-  }
+  TraceLevels(game, levels);
   PrintTable(levels, samples, ratios, options.rounds);
   MeasurePresentPass(game.Device(), options.rounds);
   return 0;

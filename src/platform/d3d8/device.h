@@ -166,6 +166,7 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   void ApplyLighting(bool lit, bool vertexColors);
   void ApplyLightPositions();
   void ApplyMaterial(bool vertexColors);
+  bool DrawLeavesTargetAsItIs(bool lit, bool vertexColors) const;
   void ApplyTransforms(PositionKind position);
   bool StateIsDefaultOrActs(D3DRENDERSTATETYPE state, DWORD value) const;
 

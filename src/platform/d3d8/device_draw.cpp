@@ -164,9 +164,11 @@ HRESULT Device::Submit(const std::optional<PrimitiveShape>& shape, UINT primitiv
   const PositionKind position = transformed          ? PositionKind::Transformed
                                 : blendWeights > 0   ? PositionKind::Blended
                                                      : PositionKind::Untransformed;
+  const bool lit = renderStates_[D3DRS_LIGHTING] && !transformed;
+  if (DrawLeavesTargetAsItIs(lit, layout.diffuseOffset >= 0)) return D3D_OK;
   ApplyRasterStates();
   ApplyStage0();
-  ApplyLighting(renderStates_[D3DRS_LIGHTING] && !transformed, layout.diffuseOffset >= 0);
+  ApplyLighting(lit, layout.diffuseOffset >= 0);
   ApplyTransforms(position);
   BindVertexArrays(layout, vertices, used, position == PositionKind::Blended ? blendWeights : 0);
   const auto draw = [&] {
