@@ -25,9 +25,7 @@ HRESULT Device::Create(HWND window, D3DPRESENT_PARAMETERS* parameters, IDirect3D
   if (!device) return D3DERR_INVALIDCALL;
   *device = nullptr;
   if (!window || !parameters || !win32::MakeContextCurrent(window)) return D3DERR_INVALIDCALL;
-  std::unique_ptr<Presenter> presenter = Presenter::Create();
-  if (!presenter) return D3DERR_NOTAVAILABLE;
-  auto* created = new Device(window, std::move(presenter));
+  auto* created = new Device(window, Presenter::Create());
   const HRESULT result = created->ApplyPresentParameters(parameters);
   if (FAILED(result)) {
     created->Release();
