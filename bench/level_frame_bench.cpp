@@ -17,9 +17,10 @@
 //   level_frame_bench [--rounds=N]
 //   level_frame_bench --trace
 //   level_frame_bench --shots=DIR
-// The second prints only the traced frames.// The third only writes each level's presented picture after the warm-up, from the
-// program's start, as DIR/<level>.ppm: the same program gives the same pictures, so two
-// builds' pictures compare pixel by pixel (scripts/compare-shots.sh).
+// The second prints only the traced frames.// The third only writes each level's presented picture every 30 frames of the warm-up
+// (the intro camera's flight, the ball launched), from the program's start, as
+// DIR/<level>-<frame>.ppm: the same program gives the same pictures, so two builds'
+// pictures compare pixel by pixel (scripts/compare-shots.sh).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -58,6 +60,7 @@ constexpr float kFrameMs = 16.0f;
 constexpr int kDefaultRounds = 3;
 constexpr int kWarmUpFrames = 150;  // the intro camera's flight and the ball's launch
 constexpr int kTimedFrames = 80;    // whole, then as many split
+constexpr int kShotEvery = 30;      // frames of the warm-up between pictures
 constexpr std::int32_t kBrighterSetting = 5500;  // a ramp that changes pixels
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr char kWindowClass[] = "level frame bench";
@@ -139,14 +142,21 @@ class DemoGame {
   bool ok() const { return ok_; }
   IDirect3DDevice8* Device() const { return frame_->m_pDevice; }
 
-  // The level from its start, warmed up past the intro on the given brightness.
-  bool Enter(const std::string& level, std::int32_t brightness) {
+  // The level from its start, warmed up past the intro on the given brightness; `shown`
+  // sees the picture after each of these frames, then `betweenFrames` runs.
+  bool Enter(const std::string& level, std::int32_t brightness,
+             const std::function<void(int frame)>& shown = nullptr,
+             const std::function<void()>& betweenFrames = nullptr) {
     const ResourceID id = frame_->m_pNameServer->IdByName(level.c_str());
     if (id == kNoResource) return false;
     LivesLeft = 9;
     frame_->SwitchLevel(id);
     ApplyGammaRamp(Device(), brightness);
-    for (int i = 0; i < kWarmUpFrames; ++i) WholeFrame();
+    for (int i = 1; i <= kWarmUpFrames; ++i) {
+      WholeFrame();
+      if (shown) shown(i);
+      if (betweenFrames) betweenFrames();
+    }
     return true;
   }
 
@@ -454,11 +464,18 @@ int Run(const Options& options) {
     return 1;
   }
   if (!options.shots.empty()) {
+    // The physics adapts its quality to the wall clock's step times: a clock that keeps
+    // the frames' pace makes the pictures the same from run to run.
+    DWORD now = timeGetTime();
+    win32::SetClockForTesting([&] { return now; });
     for (const std::string& level : levels) {
-      if (game.Enter(level, kBrightnessNeutral)) {
-        WriteShot(options.shots + "/" + level + ".ppm", d3d8::ReadPresentedImage(game.Device()));
-      }
+      game.Enter(level, kBrightnessNeutral, [&](int frame) {
+        if (frame % kShotEvery != 0) return;
+        const std::string name = level.substr(0, level.rfind('.')) + "-" + std::to_string(frame) + ".ppm";
+        WriteShot(options.shots + "/" + name, d3d8::ReadPresentedImage(game.Device()));
+      }, [&] { now += static_cast<DWORD>(kFrameMs); });
     }
+    win32::SetClockForTesting({});
     return 0;
   }
   if (options.traceOnly) {
