@@ -46,12 +46,14 @@
 #include "formats/LevelWriter.h"
 #include "formats/TemplateWriter.h"
 #include "formats/TextureWriter.h"
+#include "frame_split.h"
 #include "physics/PhysWorld.h"
 
 namespace brick_rows_bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using frame_split::Clock;
+using frame_split::Ms;
 constexpr float kFrameMs = 16.0f;
 constexpr int kWarmUpFrames = 120;  // the intro camera's flight and the first contacts
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -159,16 +161,6 @@ formats::ArchiveWriter Archive(int bricks) {
   return writer;
 }
 
-double ThreadCpuMs() {
-  timespec now;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-double Ms(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
 // The median and half the distance between the quartiles.
 struct Spread {
   double median = 0;
@@ -214,68 +206,23 @@ class LevelRun {
     double wall, cpu;
   };
   Whole WholeFrame() {
-    const double cpu = ThreadCpuMs();
+    const double cpu = frame_split::CpuMs(CLOCK_THREAD_CPUTIME_ID);
     const Clock::time_point start = Clock::now();
     frame_->FrameMove(true, kFrameMs);
     d3d8::FinishDrawing(frame_->m_pDevice);
-    const Whole ms = {Ms(start, Clock::now()), ThreadCpuMs() - cpu};
+    const Whole ms = {Ms(start, Clock::now()), frame_split::CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu};
     Tend();
     return ms;
   }
 
-  // The same steps as CZR_GameMainFrame::FrameMove and UpdateGame, in their order, for a
-  // game level in play (no pause, no help, no level switch), timed in parts.
+  // The same frame in parts.
   struct Split {
     double physics, automats, render, rest, renderCpu;
   };
   Split SplitFrame() {
-    using namespace FramePass;
-    CZR_GameMainFrame& f = *frame_;
-    const float dt = kFrameMs;
-    const Clock::time_point t0 = Clock::now();
-    ToggleJoystickPause(f);
-    AdvanceSplashLevels(f, dt);
-    KeepFrameTime(f, dt);
-    const Clock::time_point t1 = Clock::now();
-    StepPhysics(f, dt);
-    const Clock::time_point t2 = Clock::now();
-    ApplyLevelEndRules(f, dt);
-    AdvanceGameClock(dt);
-    CheckDevice(f);
-    AdvanceGameClock(dt);
-    UpdateSounds(f);
-    UpdateTopForm(f, dt);
-    UpdateTriggers(f, dt);
-    RunKeptLevelSwitch(f);
-    BeginScene(f);
-    AdvanceFastFrameTimer(f, dt);
-    AdvanceLevelTime(f, dt);
-    ShowLevelTime(f);
-    NoteTimeLimit(f);
-    UpdateCamera(f, dt);
-    UpdateLevelMotion(f, dt);
-    PlayDelayedSounds(f);
-    UpdateHud(f);
-    const Clock::time_point t3 = Clock::now();
-    for (CZR_SceneLayer* layer : f.m_SceneLayers) layer->Update(dt);
-    const Clock::time_point t4 = Clock::now();
-    const double cpu = ThreadCpuMs();
-    DrawLayers(f);
-    RunKeptLevelSwitch(f);
-    f.UpdateForms(dt);
-    PollInput(f);
-    UpdateCursor(f, dt);
-    EndScene(f);
-    Present(f);
-    TakeThumbnail(f);
-    CompleteDeferredDeactivation(f);
-    d3d8::FinishDrawing(frame_->m_pDevice);
-    const double renderCpu = ThreadCpuMs() - cpu;
-    const Clock::time_point t5 = Clock::now();
-    StepPhysics(f, dt);
-    const Clock::time_point t6 = Clock::now();
+    const frame_split::Parts p = frame_split::SplitFrame(*frame_, kFrameMs);
     Tend();
-    return {Ms(t1, t2) + Ms(t5, t6), Ms(t3, t4), Ms(t4, t5), Ms(t0, t1) + Ms(t2, t3), renderCpu};
+    return {p.physics, p.behaviours, p.submission + p.present + p.gpu, p.update, p.drawCpu};
   }
 
   int FlyingBalls() const { return Count([](CZR_GameObject* ball) { return ball->m_state == kBallFlying; }); }

@@ -31,7 +31,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,16 +45,19 @@
 #include "Kernel/ZR_SceneLayer.h"
 #include "Kernel/ZR_StartUpState.h"
 #include "ZR_Application.h"
-#include "ZR_FramePass.h"
 #include "ZR_GameMainFrame_Child.h"
 #include "automats/Automat_Ball.h"
 #include "automats/BallData.h"
+#include "fixtures/DemoManifest.h"
+#include "frame_split.h"
 #include "platform/win32/win32.h"
 
 namespace level_frame_bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using frame_split::Clock;
+using frame_split::CpuMs;
+using frame_split::Ms;
 constexpr float kFrameMs = 16.0f;
 constexpr int kDefaultRounds = 3;
 constexpr int kWarmUpFrames = 150;  // the intro camera's flight and the ball's launch
@@ -65,36 +67,15 @@ constexpr std::int32_t kBrighterSetting = 5500;  // a ramp that changes pixels
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr char kWindowClass[] = "level frame bench";
 
-double CpuMs(clockid_t clock) {
-  timespec now;
-  clock_gettime(clock, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-double Ms(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double, std::milli>(to - from).count();
-}
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
 
-// The level lines of the demo manifest, in its order.
-std::vector<std::string> DemoLevels() {
-  std::ifstream manifest(ZR_DEMO_MANIFEST);
-  std::vector<std::string> levels;
-  for (std::string line; std::getline(manifest, line);) {
-    std::istringstream words(line);
-    std::string keyword, name;
-    if (words >> keyword >> name && keyword == "level") levels.push_back(name);
-  }
-  return levels;
-}
-
-// One frame's figures, in ms.
+// One frame whole, in ms.
 struct FrameFigures {
   double wall = 0, cpu = 0, mainCpu = 0;
-  double update = 0, physics = 0, behaviours = 0, submission = 0, present = 0, gpu = 0;
 };
 
 // The figures of one level on one present path, over all its rounds.
@@ -105,7 +86,7 @@ struct Samples {
     cpu.push_back(f.cpu);
     mainCpu.push_back(f.mainCpu);
   }
-  void AddSplit(const FrameFigures& f) {
+  void AddSplit(const frame_split::Parts& f) {
     update.push_back(f.update);
     physics.push_back(f.physics);
     behaviours.push_back(f.behaviours);
@@ -174,63 +155,10 @@ class DemoGame {
     return f;
   }
 
-  // The steps of CZR_GameMainFrame::FrameMove and UpdateGame in their order, for a level
-  // in play (no pause, no help, no level switch), with clocks between them.
-  FrameFigures SplitFrame() {
-    using namespace FramePass;
-    CZR_GameMainFrame& f = *frame_;
-    const float dt = kFrameMs;
-    const Clock::time_point t0 = Clock::now();
-    ToggleJoystickPause(f);
-    AdvanceSplashLevels(f, dt);
-    KeepFrameTime(f, dt);
-    const Clock::time_point t1 = Clock::now();
-    StepPhysics(f, dt);
-    const Clock::time_point t2 = Clock::now();
-    ApplyLevelEndRules(f, dt);
-    AdvanceGameClock(dt);
-    CheckDevice(f);
-    AdvanceGameClock(dt);
-    UpdateSounds(f);
-    UpdateTopForm(f, dt);
-    UpdateTriggers(f, dt);
-    RunKeptLevelSwitch(f);
-    BeginScene(f);
-    AdvanceFastFrameTimer(f, dt);
-    AdvanceLevelTime(f, dt);
-    ShowLevelTime(f);
-    NoteTimeLimit(f);
-    UpdateCamera(f, dt);
-    UpdateLevelMotion(f, dt);
-    PlayDelayedSounds(f);
-    UpdateHud(f);
-    const Clock::time_point t3 = Clock::now();
-    for (CZR_SceneLayer* layer : f.m_SceneLayers) layer->Update(dt);
-    const Clock::time_point t4 = Clock::now();
-    DrawLayers(f);
-    RunKeptLevelSwitch(f);
-    f.UpdateForms(dt);
-    PollInput(f);
-    UpdateCursor(f, dt);
-    EndScene(f);
-    const Clock::time_point t5 = Clock::now();
-    Present(f);
-    TakeThumbnail(f);
-    CompleteDeferredDeactivation(f);
-    const Clock::time_point t6 = Clock::now();
-    StepPhysics(f, dt);
-    const Clock::time_point t7 = Clock::now();
-    d3d8::FinishDrawing(Device());
-    const Clock::time_point t8 = Clock::now();
+  frame_split::Parts SplitFrame() {
+    const frame_split::Parts parts = frame_split::SplitFrame(*frame_, kFrameMs);
     Tend();
-    FrameFigures s;
-    s.update = Ms(t0, t1) + Ms(t2, t3);
-    s.physics = Ms(t1, t2) + Ms(t6, t7);
-    s.behaviours = Ms(t3, t4);
-    s.submission = Ms(t4, t5);
-    s.present = Ms(t5, t6);
-    s.gpu = Ms(t7, t8);
-    return s;
+    return parts;
   }
 
  private:
@@ -457,7 +385,7 @@ void TraceLevels(DemoGame& game, const std::vector<std::string>& levels) {
 int Run(const Options& options) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
-  const std::vector<std::string> levels = DemoLevels();
+  const std::vector<std::string> levels = fixtures::DemoLevelNames(ZR_DEMO_MANIFEST);
   DemoGame game;
   if (!game.ok() || levels.empty()) {
     std::fprintf(stderr, "no window, no device or no demo levels\n");
