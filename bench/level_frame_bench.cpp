@@ -14,13 +14,17 @@
 // left at the frame's end (the wait in FinishDrawing). Then one traced frame per level:
 // where its pixels go. Last the present path alone, beside one textured full-screen quad.
 //
-//   level_frame_bench [--rounds=N]
+//   level_frame_bench [--rounds=N] [Google Benchmark's options]
 //   level_frame_bench --trace
 //   level_frame_bench --shots=DIR
-// The second prints only the traced frames.// The third only writes each level's presented picture every 30 frames of the warm-up
+// Each block of frames is a benchmark of its own (level/path/round:N), its iterations the
+// frames, so --benchmark_filter picks blocks; the tables after them gather what ran. The
+// second form prints only the traced frames.// The third only writes each level's presented picture every 30 frames of the warm-up
 // (the intro camera's flight, the ball launched), from the program's start, as
 // DIR/<level>-<frame>.ppm: the same program gives the same pictures, so two builds'
 // pictures compare pixel by pixel (scripts/compare-shots.sh).
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -326,18 +330,66 @@ struct Options {
   bool traceOnly = false;
 };
 
-Options ParseOptions(int argc, char** argv) {
+// Takes the benchmark's own options out of the arguments; Google Benchmark reads the rest.
+Options TakeOptions(int& argc, char** argv) {
   Options options;
+  int kept = 1;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--rounds=", 9) == 0) options.rounds = std::max(1, std::atoi(argv[i] + 9));
-    if (std::strncmp(argv[i], "--shots=", 8) == 0) options.shots = argv[i] + 8;
-    if (std::strcmp(argv[i], "--trace") == 0) options.traceOnly = true;
+    if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+      options.rounds = std::max(1, std::atoi(argv[i] + 9));
+    } else if (std::strncmp(argv[i], "--shots=", 8) == 0) {
+      options.shots = argv[i] + 8;
+    } else if (std::strcmp(argv[i], "--trace") == 0) {
+      options.traceOnly = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
   }
+  argc = kept;
   return options;
 }
 
 constexpr std::int32_t kPaths[2] = {kBrightnessNeutral, kBrighterSetting};
 const char* const kPathNames[2] = {"blit", "gamma"};
+
+// One level on one present path in one round: a benchmark whose iterations are its frames,
+// the first half whole, the second half split.
+struct Block {
+  int round;
+  std::string level;
+  int path;
+  double wall = 0, cpu = 0;  // medians of the whole frames, once run
+};
+
+void RunBlock(benchmark::State& state, DemoGame& game, Block& block, Samples& all) {
+  if (!game.Enter(block.level, kPaths[block.path])) {
+    state.SkipWithError("the archive has no such level");
+    return;
+  }
+  Samples frames;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ < kTimedFrames) {
+      frames.AddWhole(game.WholeFrame());
+    } else {
+      frames.AddSplit(game.SplitFrame());
+    }
+  }
+  block.wall = Median(frames.wall);
+  block.cpu = Median(frames.cpu);
+  state.counters["frame_ms"] = block.wall;
+  state.counters["cpu_ms"] = block.cpu;
+  state.counters["main_cpu_ms"] = Median(frames.mainCpu);
+  state.counters["submission_ms"] = Median(frames.submission);
+  state.counters["present_ms"] = Median(frames.present);
+  state.counters["gpu_ms"] = Median(frames.gpu);
+  for (auto [from, to] : {std::pair{&frames.wall, &all.wall}, {&frames.cpu, &all.cpu}, {&frames.mainCpu, &all.mainCpu},
+                          {&frames.update, &all.update}, {&frames.physics, &all.physics},
+                          {&frames.behaviours, &all.behaviours}, {&frames.submission, &all.submission},
+                          {&frames.present, &all.present}, {&frames.gpu, &all.gpu}}) {
+    to->insert(to->end(), from->begin(), from->end());
+  }
+}
 
 void PrintTable(const std::vector<std::string>& levels, const std::map<std::string, Samples>& samples,
                 const std::map<std::string, std::vector<double>>& ratios, int rounds) {
@@ -349,7 +401,7 @@ void PrintTable(const std::vector<std::string>& levels, const std::map<std::stri
   for (const std::string& level : levels) {
     for (const char* path : kPathNames) {
       const auto found = samples.find(level + " " + path);
-      if (found == samples.end()) continue;
+      if (found == samples.end() || found->second.wall.empty()) continue;
       const Samples& s = found->second;
       std::printf("| %s | %s | %.2f | %.2f | %.2f | %.3f | %.3f | %.3f | %.2f | %.2f | %.2f |\n", level.c_str(), path,
                   Median(s.wall), Median(s.cpu), Median(s.mainCpu), Median(s.update), Median(s.physics),
@@ -410,32 +462,29 @@ int Run(const Options& options) {
     TraceLevels(game, levels);
     return 0;
   }
-  std::map<std::string, Samples> samples;
-  std::map<std::string, std::vector<double>> ratios;
+  // Rounds turn the order of the levels and of the paths.
+  std::vector<Block> blocks;
   for (int round = 0; round < options.rounds; ++round) {
     for (std::size_t l = 0; l < levels.size(); ++l) {
-      const std::string& level = levels[(l + round) % levels.size()];
-      double roundWall[2] = {}, roundCpu[2] = {};
-      for (int p = 0; p < 2; ++p) {
-        const int path = (p + round) % 2;
-        if (!game.Enter(level, kPaths[path])) continue;
-        Samples block;
-        for (int i = 0; i < kTimedFrames; ++i) block.AddWhole(game.WholeFrame());
-        for (int i = 0; i < kTimedFrames; ++i) block.AddSplit(game.SplitFrame());
-        roundWall[path] = Median(block.wall);
-        roundCpu[path] = Median(block.cpu);
-        Samples& all = samples[level + " " + kPathNames[path]];
-        for (auto [from, to] : {std::pair{&block.wall, &all.wall}, {&block.cpu, &all.cpu}, {&block.mainCpu, &all.mainCpu},
-                                {&block.update, &all.update}, {&block.physics, &all.physics},
-                                {&block.behaviours, &all.behaviours}, {&block.submission, &all.submission},
-                                {&block.present, &all.present}, {&block.gpu, &all.gpu}}) {
-          to->insert(to->end(), from->begin(), from->end());
-        }
-      }
-      if (roundWall[0] > 0 && roundWall[1] > 0) {
-        ratios[level + " wall"].push_back(roundWall[1] / roundWall[0]);
-        ratios[level + " cpu"].push_back(roundCpu[1] / roundCpu[0]);
-      }
+      for (int p = 0; p < 2; ++p) blocks.push_back({round, levels[(l + round) % levels.size()], (p + round) % 2});
+    }
+  }
+  std::map<std::string, Samples> samples;
+  for (Block& block : blocks) {
+    Samples& all = samples[block.level + " " + kPathNames[block.path]];
+    const std::string name = block.level + "/" + kPathNames[block.path] + "/round:" + std::to_string(block.round + 1);
+    benchmark::RegisterBenchmark(name.c_str(), [&game, &block, &all](benchmark::State& state) {
+      RunBlock(state, game, block, all);
+    })->Iterations(2 * kTimedFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  std::map<std::string, std::vector<double>> ratios;
+  for (const Block& gamma : blocks) {
+    if (gamma.path != 1 || gamma.wall <= 0) continue;
+    for (const Block& blit : blocks) {
+      if (blit.path != 0 || blit.round != gamma.round || blit.level != gamma.level || blit.wall <= 0) continue;
+      ratios[gamma.level + " wall"].push_back(gamma.wall / blit.wall);
+      ratios[gamma.level + " cpu"].push_back(gamma.cpu / blit.cpu);
     }
   }
   TraceLevels(game, levels);
@@ -447,4 +496,11 @@ int Run(const Options& options) {
 }  // namespace
 }  // namespace level_frame_bench
 
-int main(int argc, char** argv) { return level_frame_bench::Run(level_frame_bench::ParseOptions(argc, argv)); }
+int main(int argc, char** argv) {
+  const level_frame_bench::Options options = level_frame_bench::TakeOptions(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const int result = level_frame_bench::Run(options);
+  benchmark::Shutdown();
+  return result;
+}
