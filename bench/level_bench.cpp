@@ -1,7 +1,6 @@
 // The demo game's first level of play, as the game runs it: opening the archive beside the
-// program, switching to the level (reading its file and building its scene), and the
-// per-frame pass over it (physics, automats, drawing and Present), on the offscreen
-// device with the null sound device.
+// program and switching to the level (reading its file and building its scene), on the
+// offscreen device with the null sound device. level_frame_bench times the level's frames.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -101,19 +100,5 @@ void BM_LoadLevel(benchmark::State& state) {
   state.counters["objects"] = game.Objects();
 }
 BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
-
-// Frames of the level from its first one: the intro camera's approach and whatever moves.
-void BM_LevelFrame(benchmark::State& state) {
-  DemoGame game;
-  const ResourceID level = game.Level();
-  if (level == kNoResource) {
-    state.SkipWithError("the demo archive has no game level");
-    return;
-  }
-  game.Frame().SwitchLevel(level);
-  for (auto _ : state) game.Frame().FrameMove(true, kFrameMs);
-  state.counters["objects"] = game.Objects();
-}
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

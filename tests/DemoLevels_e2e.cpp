@@ -9,7 +9,6 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <optional>
@@ -18,6 +17,7 @@
 
 #include "GameRun.h"
 #include "ZR_ExitCodes.h"
+#include "fixtures/DemoManifest.h"
 #include "fixtures/ScratchDirectory.h"
 #include "platform/d3d8/child_process.h"
 
@@ -30,18 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr int kExitClosed = kExitNormal;
 constexpr auto kRunTime = 2s;
-
-// The levels the demo manifest compiles, in its order.
-std::vector<std::string> DemoLevels() {
-  std::ifstream manifest(ZR_DEMO_MANIFEST);
-  std::vector<std::string> levels;
-  for (std::string line; std::getline(manifest, line);) {
-    std::istringstream words(line);
-    std::string keyword, name;
-    if (words >> keyword >> name && keyword == "level") levels.push_back(name);
-  }
-  return levels;
-}
 
 std::vector<std::string> HeadlessEnvironment() {
   return game_run::WithSanitizerExitCodes(EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}}));
@@ -94,10 +82,10 @@ std::string LevelTestName(const testing::TestParamInfo<std::string>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, DemoLevel, testing::ValuesIn(DemoLevels()), LevelTestName);
+INSTANTIATE_TEST_SUITE_P(Demo, DemoLevel, testing::ValuesIn(fixtures::DemoLevelNames(ZR_DEMO_MANIFEST)), LevelTestName);
 
 TEST(DemoLevels, TheManifestListsTheSplashChainAndALevelOfPlay) {
-  const std::vector<std::string> levels = DemoLevels();
+  const std::vector<std::string> levels = fixtures::DemoLevelNames(ZR_DEMO_MANIFEST);
   for (const char* name : {"Lvl_Logo.lvl", "Lvl_Screen.lvl", "Lvl_MainInterface.lvl", "Lvl_Egypt_01.lvl"}) {
     EXPECT_NE(std::find(levels.begin(), levels.end(), name), levels.end()) << name;
   }

@@ -227,7 +227,7 @@ TEST_F(GameStartUp, AMinimalArchiveGivesEveryServerAndTheLogoLevel) {
   EXPECT_STREQ(frame.V_Container_ListBox->m_ppItems[0], "New player");
   EXPECT_EQ(GlobalSoundVolume, 0);
   EXPECT_EQ(GlobalMusicVolume, 0);
-  EXPECT_EQ(RampOf(frame.m_pDevice)[255], 65025);
+  EXPECT_EQ(RampOf(frame.m_pDevice)[255], 65535) << "the neutral brightness: the identity ramp";
   EXPECT_TRUE(HoldsInOrder(log.NewLines(), {"create Sound Screen success", "Nation Containter success: ",
                                             "NL: Lvl_Logo.lvl"}));
 
@@ -370,8 +370,8 @@ TEST_F(GameStartUp, TheCurrentPlayersSettingsAreAppliedAndTheFileComesBackAsItWa
   EXPECT_EQ(GlobalMusicVolume, -300);
   EXPECT_EQ(GlobalBrightness, 10000);
   const std::vector<WORD> ramp = RampOf(frame.m_pDevice);
-  EXPECT_EQ(ramp[128], 65280);
-  EXPECT_EQ(std::count(ramp.begin() + 129, ramp.end(), 65535), 127);
+  EXPECT_EQ(ramp[127], 65278);
+  EXPECT_EQ(std::count(ramp.begin() + 128, ramp.end(), 65535), 128);
 
   Destroy();
   EXPECT_EQ(FileBytes(folder_.path() / "Save.cdf"), before);

@@ -10,8 +10,10 @@ std::int32_t AppliedVolume(std::int32_t volume, bool switchedOn) {
   return !switchedOn || volume == kVolumeMin ? kSilentVolume : volume;
 }
 
+// 257 spreads the 8-bit index over the whole 16-bit entry, so that the neutral 5000 builds
+// the identity ramp (i x 257) and the picture shows as it was drawn.
 WORD GammaRampEntry(std::int32_t brightness, int index) {
-  double value = brightness * 0.0002 * index * 255;
+  double value = brightness * 0.0002 * index * 257;
   if (value > 65535.0) value = 65535.0;
   if (value < 0.0) value = 0.0;
   return static_cast<WORD>(std::ceil(value - 0.5));

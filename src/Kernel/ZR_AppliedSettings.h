@@ -17,8 +17,9 @@ extern std::int32_t GlobalBrightness;
 // stands at the sliders' bottom (-5000), else the setting itself.
 std::int32_t AppliedVolume(std::int32_t volume, bool switchedOn);
 
-// Entry i (0 to 255) of the ramp of a brightness: brightness x 0.0002 x i x 255, within 0
-// and 65535, to the nearest integer with an exact half going down. 5000 gives i x 255.
+// Entry i (0 to 255) of the ramp of a brightness: brightness x 0.0002 x i x 257, within 0
+// and 65535, to the nearest integer with an exact half going down. 5000 gives the identity
+// ramp, i x 257.
 WORD GammaRampEntry(std::int32_t brightness, int index);
 
 // Sets the device's ramp of the brightness, red, green and blue alike, with calibration.

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "platform/win32/win32.h"
 #include "physics/PhysBody.h"
@@ -48,14 +51,20 @@ void LimitGridCellCounts(std::uint32_t (&cells)[4]) {
   }
 }
 
+// The contact store starts zeroed as the system's fresh pages are: calloc takes them
+// untouched, where a zeroing new would write all 15000 records before the first level.
+static_assert(std::is_trivially_default_constructible_v<PhysContact> &&
+              std::is_trivially_destructible_v<PhysContact>);
+
 CPhysWorld::CPhysWorld(const PhysWorldDesc& desc)
-    : m_pContacts(new PhysContact[kPhysContactCapacity]()),
+    : m_pContacts(static_cast<PhysContact*>(std::calloc(kPhysContactCapacity, sizeof(PhysContact)))),
       m_maxContactsPerTest(desc.maxContactsPerTest != 0 ? desc.maxContactsPerTest : 1),
       m_gravity(desc.gravity),
       m_baseGravity(desc.gravity),
       m_penetrationSlop(desc.penetrationSlop),
       m_gridMin(desc.gridMin),
       m_gridMax(desc.gridMax) {
+  if (!m_pContacts) throw std::bad_alloc();
   // Counts that would underflow a cell index, stall the adaptation or divide by a zero
   // period range are raised to the least that works; cell counts past the cell array's
   // room are lowered.
@@ -130,7 +139,7 @@ CPhysWorld::~CPhysWorld() {
   for (std::uint16_t i = 0; i < m_pMaterials.m_nCount; ++i) {
     delete static_cast<CPhysMaterial*>(m_pMaterials.m_ppItems[i]);
   }
-  delete[] m_pContacts;
+  std::free(m_pContacts);
   delete[] m_pActiveCells;
   for (std::uint16_t i = 0; i < m_pCells.m_nCount; ++i) delete CellOf(m_pCells, i);
 }

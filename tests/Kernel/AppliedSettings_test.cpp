@@ -18,14 +18,14 @@ TEST(AppliedSettings, AVolumeIsSilenceAtTheSlidersBottomOrWithItsSwitchOff) {
 }
 
 TEST(AppliedSettings, TheRampRisesWithTheBrightnessUpToItsCeiling) {
-  for (int i = 0; i < 256; ++i) EXPECT_EQ(GammaRampEntry(5000, i), i * 255) << "neutral, entry " << i;
-  EXPECT_EQ(GammaRampEntry(5000, 255), 65025);
-  EXPECT_EQ(GammaRampEntry(10000, 128), 65280);
-  for (int i = 129; i < 256; ++i) EXPECT_EQ(GammaRampEntry(10000, i), 65535) << "capped, entry " << i;
-  EXPECT_EQ(GammaRampEntry(2000, 255), 26010);
-  EXPECT_EQ(GammaRampEntry(2500, 1), 127) << "127.5: an exact half goes down";
-  EXPECT_EQ(GammaRampEntry(2500, 3), 382) << "382.5";
-  EXPECT_EQ(GammaRampEntry(2010, 1), 103) << "102.51 goes up";
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(GammaRampEntry(5000, i), i * 257) << "neutral: the identity, entry " << i;
+  EXPECT_EQ(GammaRampEntry(5000, 255), 65535);
+  EXPECT_EQ(GammaRampEntry(10000, 127), 65278);
+  for (int i = 128; i < 256; ++i) EXPECT_EQ(GammaRampEntry(10000, i), 65535) << "capped, entry " << i;
+  EXPECT_EQ(GammaRampEntry(2000, 255), 26214);
+  EXPECT_EQ(GammaRampEntry(2500, 1), 128) << "128.5: an exact half goes down";
+  EXPECT_EQ(GammaRampEntry(2500, 3), 385) << "385.5";
+  EXPECT_EQ(GammaRampEntry(2502, 1), 129) << "128.60 goes up";
   EXPECT_EQ(GammaRampEntry(-5000, 255), 0) << "never below 0";
 }
 

@@ -612,4 +612,33 @@ void SimulateDeviceLoss(IDirect3DDevice8* device);
 // ramp applied: 0xAARRGGBB per pixel, row 0 at the top.
 std::vector<D3DCOLOR> ReadPresentedImage(IDirect3DDevice8* device);
 
+// ---------------------------------------------------------------------------------------
+// For benchmarks.
+
+// Waits until GL has carried out everything asked of it: the GPU's share of a frame.
+void FinishDrawing(IDirect3DDevice8* device);
+
+// One draw call: what it drew into and how, and the pixels it wrote.
+struct TracedDraw {
+  DWORD fvf = 0;
+  UINT primitives = 0;
+  UINT textureWidth = 0, textureHeight = 0;  // stage 0's texture, 0 x 0 without one
+  bool blended = false;
+  bool alphaTested = false;
+  bool depthTested = false;
+  bool intoRenderTarget = false;  // a texture's surface, not the back buffer
+  uint64_t pixels = 0;
+};
+struct DrawTrace {
+  std::vector<TracedDraw> draws;
+  uint64_t clearedPixels = 0;    // colour, depth or both
+  uint64_t presentedPixels = 0;  // written to the window by Present
+  UINT presents = 0;
+  UINT rampPresents = 0;  // of them, through the gamma ramp's pass
+};
+// Starts recording every draw, clear and Present (each draw then waits for its count), or
+// stops it; TakeDrawTrace hands over what was recorded since it last did.
+void TraceDraws(IDirect3DDevice8* device, bool on);
+DrawTrace TakeDrawTrace(IDirect3DDevice8* device);
+
 }  // namespace d3d8

@@ -25,9 +25,7 @@ HRESULT Device::Create(HWND window, D3DPRESENT_PARAMETERS* parameters, IDirect3D
   if (!device) return D3DERR_INVALIDCALL;
   *device = nullptr;
   if (!window || !parameters || !win32::MakeContextCurrent(window)) return D3DERR_INVALIDCALL;
-  std::unique_ptr<Presenter> presenter = Presenter::Create();
-  if (!presenter) return D3DERR_NOTAVAILABLE;
-  auto* created = new Device(window, std::move(presenter));
+  auto* created = new Device(window, Presenter::Create());
   const HRESULT result = created->ApplyPresentParameters(parameters);
   if (FAILED(result)) {
     created->Release();
@@ -57,6 +55,7 @@ Device::~Device() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDeleteFramebuffers(1, &framebuffer_);
   glDeleteTextures(1, &whiteTexture_);
+  tracer_.reset();
   presenter_.reset();
   link_->device = nullptr;
   win32::ReleaseWindow(window_);
@@ -239,6 +238,9 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND window, const
   for (int pass = resized ? 2 : 1; pass > 0 && drawableWidth > 0 && drawableHeight > 0; --pass) {
     presenter_->Present(backBufferTexture_, parameters_.BackBufferWidth,
                         parameters_.BackBufferHeight, drawableWidth, drawableHeight);
+    if (tracer_) {
+      tracer_->Present(static_cast<uint64_t>(drawableWidth) * drawableHeight, presenter_->ThroughRamp());
+    }
     win32::SwapWindowBuffers(window_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -445,6 +447,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (left >= right || top >= bottom) continue;
     glScissor(left, top, right - left, bottom - top);
     glClear(mask);
+    if (tracer_) tracer_->Clear(static_cast<uint64_t>(right - left) * (bottom - top));
   }
   glDisable(GL_SCISSOR_TEST);
   rasterStale_ = true;
@@ -459,5 +462,21 @@ void SimulateDeviceLoss(IDirect3DDevice8* device) { static_cast<Device*>(device)
 std::vector<D3DCOLOR> ReadPresentedImage(IDirect3DDevice8* device) {
   return static_cast<Device*>(device)->ReadPresentedImage();
 }
+
+// ---------------------------------------------------------------------------------------
+// For benchmarks.
+
+void Device::TraceDraws(bool on) {
+  if (on && !tracer_) tracer_ = std::make_unique<DrawTracer>();
+  if (!on) tracer_.reset();
+}
+
+DrawTrace Device::TakeDrawTrace() { return tracer_ ? tracer_->Take() : DrawTrace{}; }
+
+void FinishDrawing(IDirect3DDevice8*) { glFinish(); }
+
+void TraceDraws(IDirect3DDevice8* device, bool on) { static_cast<Device*>(device)->TraceDraws(on); }
+
+DrawTrace TakeDrawTrace(IDirect3DDevice8* device) { return static_cast<Device*>(device)->TakeDrawTrace(); }
 
 }  // namespace d3d8

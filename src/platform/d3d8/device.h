@@ -12,6 +12,7 @@
 #include "platform/d3d8/buffers.h"
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3d8/device_link.h"
+#include "platform/d3d8/draw_trace.h"
 #include "platform/d3d8/gl_api.h"
 #include "platform/d3d8/presenter.h"
 #include "platform/d3d8/ref_counted.h"
@@ -103,6 +104,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
 
   void SimulateLoss() { lostPhase_ = LostPhase::Lost; }
   std::vector<D3DCOLOR> ReadPresentedImage();
+  void TraceDraws(bool on);
+  DrawTrace TakeDrawTrace();
 
  private:
   enum class LostPhase { None, Lost, NotReset };
@@ -163,6 +166,7 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   void ApplyLighting(bool lit, bool vertexColors);
   void ApplyLightPositions();
   void ApplyMaterial(bool vertexColors);
+  bool DrawLeavesTargetAsItIs(bool lit, bool vertexColors) const;
   void ApplyTransforms(PositionKind position);
   bool StateIsDefaultOrActs(D3DRENDERSTATETYPE state, DWORD value) const;
 
@@ -173,6 +177,7 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   UINT VerticesReached(const uint16_t* indices, UINT count, bool indicesInBuffer);
   void BindVertexArrays(const VertexLayout& layout, const VertexSpan& vertices, UINT used,
                         UINT blendWeights);
+  TracedDraw DescribeDraw(UINT primitiveCount) const;
 
   SharedDeviceLink link_;
   HWND window_;
@@ -230,6 +235,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
 
   std::vector<float> scratchPositions_;
   std::vector<float> scratchNormals_;
+
+  std::unique_ptr<DrawTracer> tracer_;  // only while a benchmark traces the draws
 };
 
 }  // namespace d3d8

@@ -164,17 +164,43 @@ HRESULT Device::Submit(const std::optional<PrimitiveShape>& shape, UINT primitiv
   const PositionKind position = transformed          ? PositionKind::Transformed
                                 : blendWeights > 0   ? PositionKind::Blended
                                                      : PositionKind::Untransformed;
+  const bool lit = renderStates_[D3DRS_LIGHTING] && !transformed;
+  if (DrawLeavesTargetAsItIs(lit, layout.diffuseOffset >= 0)) return D3D_OK;
   ApplyRasterStates();
   ApplyStage0();
-  ApplyLighting(renderStates_[D3DRS_LIGHTING] && !transformed, layout.diffuseOffset >= 0);
+  ApplyLighting(lit, layout.diffuseOffset >= 0);
   ApplyTransforms(position);
   BindVertexArrays(layout, vertices, used, position == PositionKind::Blended ? blendWeights : 0);
-  if (indices) {
-    glDrawElements(shape->mode, static_cast<GLsizei>(shape->vertexCount), GL_UNSIGNED_SHORT, indices);
+  const auto draw = [&] {
+    if (indices) {
+      glDrawElements(shape->mode, static_cast<GLsizei>(shape->vertexCount), GL_UNSIGNED_SHORT, indices);
+    } else {
+      glDrawArrays(shape->mode, 0, static_cast<GLsizei>(shape->vertexCount));
+    }
+  };
+  if (tracer_) {
+    tracer_->Draw(DescribeDraw(primitiveCount), draw);
   } else {
-    glDrawArrays(shape->mode, 0, static_cast<GLsizei>(shape->vertexCount));
+    draw();
   }
   return D3D_OK;
+}
+
+TracedDraw Device::DescribeDraw(UINT primitiveCount) const {
+  TracedDraw record;
+  record.fvf = fvf_;
+  record.primitives = primitiveCount;
+  if (Texture* texture = TextureOf(textures_[0])) {
+    D3DSURFACE_DESC desc = {};
+    texture->GetLevelDesc(0, &desc);
+    record.textureWidth = desc.Width;
+    record.textureHeight = desc.Height;
+  }
+  record.blended = renderStates_[D3DRS_ALPHABLENDENABLE] != 0;
+  record.alphaTested = renderStates_[D3DRS_ALPHATESTENABLE] != 0;
+  record.depthTested = depth_ && renderStates_[D3DRS_ZENABLE] != 0;
+  record.intoRenderTarget = target_ != backBuffer_.get();
+  return record;
 }
 
 // The layout of the current format, described when the format changes; null for a format

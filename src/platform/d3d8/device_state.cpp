@@ -675,6 +675,37 @@ void Device::ApplyLightPositions() {
 
 // With vertex colours and the default colour-vertex sources, the vertex colour stands
 // in for the material's diffuse colour.
+// A draw blending by source alpha whose every fragment has alpha 0 (lit, the diffuse alpha
+// from a material of alpha 0, kept by stage 0's alpha) and that writes no depth or stencil
+// leaves every pixel as it was: source x 0 + target x 1. A fade fully clear is one.
+bool Device::DrawLeavesTargetAsItIs(bool lit, bool vertexColors) const {
+  const auto& rs = renderStates_;
+  if (!rs[D3DRS_ALPHABLENDENABLE] || rs[D3DRS_SRCBLEND] != D3DBLEND_SRCALPHA ||
+      rs[D3DRS_DESTBLEND] != D3DBLEND_INVSRCALPHA) {
+    return false;
+  }
+  if (depth_ && ((rs[D3DRS_ZENABLE] != D3DZB_FALSE && rs[D3DRS_ZWRITEENABLE]) || rs[D3DRS_STENCILENABLE])) return false;
+  const bool diffuseFromMaterial =
+      !(vertexColors && rs[D3DRS_COLORVERTEX] && rs[kDiffuseMaterialSource] == kMaterialSourceColor1);
+  if (!lit || !diffuseFromMaterial || material_.Diffuse.a > 0.0f) return false;
+  const auto& ts = stageStates_[0];
+  const auto isDiffuse = [](DWORD arg) { return arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT; };
+  switch (ts[D3DTSS_COLOROP] == D3DTOP_DISABLE ? D3DTOP_DISABLE : ts[D3DTSS_ALPHAOP]) {
+    case D3DTOP_DISABLE:
+      return true;
+    case D3DTOP_SELECTARG1:
+      return isDiffuse(ts[D3DTSS_ALPHAARG1]);
+    case D3DTOP_SELECTARG2:
+      return isDiffuse(ts[D3DTSS_ALPHAARG2]);
+    case D3DTOP_MODULATE:
+    case D3DTOP_MODULATE2X:
+    case D3DTOP_MODULATE4X:
+      return isDiffuse(ts[D3DTSS_ALPHAARG1]) || isDiffuse(ts[D3DTSS_ALPHAARG2]);
+    default:
+      return false;
+  }
+}
+
 void Device::ApplyMaterial(bool vertexColors) {
   const bool tracksVertexColor = vertexColors && renderStates_[D3DRS_COLORVERTEX] &&
                                  renderStates_[kDiffuseMaterialSource] == kMaterialSourceColor1;

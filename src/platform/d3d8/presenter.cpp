@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/d3d8/diagnostics.h"
 
@@ -77,12 +76,6 @@ D3DGAMMARAMP IdentityRamp() {
 }
 
 std::unique_ptr<Presenter> Presenter::Create() {
-  const GLuint program = LinkPresentProgram();
-  if (!program) return nullptr;
-  glUseProgram(program);
-  glUniform1i(glGetUniformLocation(program, "image"), 0);
-  glUniform1i(glGetUniformLocation(program, "ramp"), 1);
-  glUseProgram(0);
   GLuint ramp = 0;
   glGenTextures(1, &ramp);
   glBindTexture(GL_TEXTURE_2D, ramp);
@@ -93,33 +86,56 @@ std::unique_ptr<Presenter> Presenter::Create() {
   glBindTexture(GL_TEXTURE_2D, 0);
   GLuint readFramebuffer = 0;
   glGenFramebuffers(1, &readFramebuffer);
-  std::unique_ptr<Presenter> presenter(new Presenter(program, ramp, readFramebuffer));
+  std::unique_ptr<Presenter> presenter(new Presenter(ramp, readFramebuffer));
   presenter->SetRamp(IdentityRamp());
   return presenter;
 }
 
-Presenter::Presenter(GLuint program, GLuint rampTexture, GLuint readFramebuffer)
-    : program_(program), rampTexture_(rampTexture), readFramebuffer_(readFramebuffer) {}
+Presenter::Presenter(GLuint rampTexture, GLuint readFramebuffer)
+    : rampTexture_(rampTexture), readFramebuffer_(readFramebuffer) {}
 
 Presenter::~Presenter() {
   glDeleteFramebuffers(1, &readFramebuffer_);
   glDeleteTextures(1, &rampTexture_);
-  glDeleteProgram(program_);
+  if (program_) glDeleteProgram(program_);
 }
 
+// The pass's program, compiled when a ramp first needs it: most runs keep the neutral
+// brightness and never do. Without it the image is blitted as it is.
+bool Presenter::HasProgram() {
+  if (program_ || programFailed_) return program_ != 0;
+  program_ = LinkPresentProgram();
+  programFailed_ = program_ == 0;
+  if (programFailed_) {
+    ReportFailure("the gamma ramp is not applied");
+    return false;
+  }
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "image"), 0);
+  glUniform1i(glGetUniformLocation(program_, "ramp"), 1);
+  glUseProgram(static_cast<GLuint>(current));
+  return true;
+}
+
+// The window shows 8 bits a channel, so the ramp is kept as the 8-bit value each entry
+// comes out as; a ramp that turns every value into itself leaves every pixel as it is and
+// presents by the blit, whatever its low bits hold.
 void Presenter::SetRamp(const D3DGAMMARAMP& ramp) {
-  const D3DGAMMARAMP identity = IdentityRamp();
-  identityRamp_ = std::memcmp(&ramp, &identity, sizeof ramp) == 0;
-  WORD texels[256 * 3];
+  const auto shown = [](WORD entry) { return static_cast<GLubyte>((entry * 255u + 32767u) / 65535u); };
+  GLubyte texels[256 * 4];
+  identityRamp_ = true;
   for (int i = 0; i < 256; ++i) {
-    texels[i * 3] = ramp.red[i];
-    texels[i * 3 + 1] = ramp.green[i];
-    texels[i * 3 + 2] = ramp.blue[i];
+    GLubyte* texel = texels + i * 4;
+    texel[0] = shown(ramp.red[i]);
+    texel[1] = shown(ramp.green[i]);
+    texel[2] = shown(ramp.blue[i]);
+    texel[3] = 0xFF;
+    identityRamp_ = identityRamp_ && texel[0] == i && texel[1] == i && texel[2] == i;
   }
   glBindTexture(GL_TEXTURE_2D, rampTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, texels);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -168,7 +184,7 @@ std::vector<D3DCOLOR> Presenter::Render(GLuint image, UINT width, UINT height) {
 // Into the framebuffer bound: a blit under the identity ramp, the shader pass otherwise;
 // either way the pixels come out opaque.
 void Presenter::PutImage(GLuint image, UINT width, UINT height, const Placement& placement) {
-  if (!identityRamp_) {
+  if (!identityRamp_ && HasProgram()) {
     glViewport(placement.x, placement.y, placement.width, placement.height);
     DrawImage(image, placement.topRowFirst, placement.width != static_cast<int>(width));
     return;

@@ -1,6 +1,7 @@
 // Puts the back buffer on the window: through the gamma ramp (a 256-entry lookup per
-// channel in a small shader), scaled to fit the drawable and letterboxed in black. Under
-// the identity ramp, which changes nothing, the image is blitted instead.
+// channel in a small shader), scaled to fit the drawable and letterboxed in black. Under a
+// ramp that changes no 8-bit value, the identity, the image is blitted instead; the shader
+// is compiled only when a ramp first needs it.
 #pragma once
 
 #include <memory>
@@ -13,11 +14,13 @@ namespace d3d8 {
 
 class Presenter {
  public:
-  // Null, with the reason on stderr, when the GL cannot run the shader.
   static std::unique_ptr<Presenter> Create();
   ~Presenter();
 
   void SetRamp(const D3DGAMMARAMP& ramp);
+  // Whether Present goes through the ramp's pass: the ramp changes some value and the
+  // pass's shader runs here.
+  bool ThroughRamp() const { return !identityRamp_ && program_ != 0; }
   // Draws the image (a GL texture of width x height, row 0 at the top) into the default
   // framebuffer of drawableWidth x drawableHeight. Leaves GL state changed.
   void Present(GLuint image, UINT width, UINT height, int drawableWidth, int drawableHeight);
@@ -31,12 +34,14 @@ class Presenter {
     bool topRowFirst;
   };
 
-  Presenter(GLuint program, GLuint rampTexture, GLuint readFramebuffer);
+  Presenter(GLuint rampTexture, GLuint readFramebuffer);
+  bool HasProgram();
   void PutImage(GLuint image, UINT width, UINT height, const Placement& placement);
   void DrawImage(GLuint image, bool topRowFirst, bool smooth);
   void BlitImage(GLuint image, UINT width, UINT height, const Placement& placement);
 
-  GLuint program_;
+  GLuint program_ = 0;
+  bool programFailed_ = false;
   GLuint rampTexture_;
   GLuint readFramebuffer_;
   bool identityRamp_ = true;
