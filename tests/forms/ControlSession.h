@@ -16,8 +16,10 @@
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_VariableTable.h"
+#include "Kernel/ZR_MessageServer.h"
 #include "forms/ZR_Control.h"
 #include "formats/FontWriter.h"
+#include "formats/Payloads.h"
 #include "formats/SoundTableWriter.h"
 #include "formats/TextureWriter.h"
 
@@ -52,6 +54,35 @@ inline std::vector<std::uint32_t> StripPixels() {
     for (int x = 0; x < 32; ++x) pixels.push_back(frames[x / 8]);
   }
   return pixels;
+}
+
+// The bytes of a block as a form file stores them, its size field as given.
+template <typename Block>
+std::vector<std::uint8_t> BlockBytes(const Block& block) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&block);
+  return {bytes, bytes + sizeof(Block)};
+}
+
+inline constexpr ResourceID kWhiteFont = MakeResourceID(2, 0);
+inline constexpr ResourceID kTextAB = MakeResourceID(9, 0);
+
+// A label at (50, 60), 100 x 10, of the text "AB" in the white font, its colour's alpha 0xC0.
+inline LabelBlock StoredLabel() {
+  LabelBlock block{};
+  block.size = sizeof(LabelBlock);
+  block.kind = 5;
+  block.position[0] = 50.0f;
+  block.position[1] = 60.0f;
+  block.width = 100;
+  block.height = 10;
+  block.resourceId = kNoResource;
+  block.colour = 0xC0FFFFFFu;
+  block.textId = kTextAB;
+  block.fontId = kWhiteFont;
+  block.disabledFontId = kNoResource;
+  for (std::int32_t& id : block.eventIds) id = kNoResource;
+  block.enableVariableId = block.visibleVariableId = kNoResource;
+  return block;
 }
 
 inline const char* const kEventNames[] = {"OnFocus", "OnLoseFocus", "OnDown", "OnClick", "OnDisable",
@@ -94,6 +125,15 @@ inline formats::ArchiveWriter ControlArchive() {
                    {"Lvl_MainInterface.lvl", "S_Ev_Focus", "Snd_Focus.ogg", "0", "0", "-", "0", "0", "5", "2"},
                    {"Lvl_MainInterface.lvl", "S_Ev_Click", "Snd_Click.ogg", "0", "0", "-", "0", "0", "5", "2"},
                }));
+  writer.Group("Texts", CZR_MessageServer::kTypeKey);
+  writer.Entry("Txt_AB.msg", formats::MessageBytes({{1049, "AB"}}));
+  writer.Group("Blocks", 1);
+  writer.Entry("Label.blk", BlockBytes(StoredLabel()));
+  LabelBlock shortBlock = StoredLabel();
+  shortBlock.size = 200;
+  std::vector<std::uint8_t> shortBytes = BlockBytes(shortBlock);
+  shortBytes.resize(200);
+  writer.Entry("Short.blk", shortBytes);
   return writer;
 }
 
