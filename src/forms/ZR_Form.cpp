@@ -5,7 +5,7 @@
 #include "Kernel/ZR_FormatString.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_InputManager.h"
-#include "forms/ZR_FormText.h"
+#include "forms/ZR_FormTextLabel.h"
 
 namespace {
 

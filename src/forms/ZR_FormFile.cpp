@@ -39,7 +39,7 @@ class FormFileReader {
   void CheckRoom(std::uint64_t more, const std::string& what) const {
     const std::uint64_t used = Used();
     if (used > m_size || more > m_size - used) {
-      Fail(FormatString("%s does not fit in the %llu bytes left", what.c_str(),
+      Fail(FormatString("no room for %s in the %llu bytes left", what.c_str(),
                         static_cast<unsigned long long>(used > m_size ? 0 : m_size - used)));
     }
   }
@@ -99,7 +99,7 @@ void CZR_Form::Load(CZR_ResourceServer* resources) {
   CZR_Control::Load(resources);
   Block()->formId = in.Id();
   const std::uint32_t count = Block()->childCount;
-  in.CheckRoom(std::uint64_t{count} * (kTypeIdBytes + sizeof(ControlBlock)), FormatString("%u controls", count));
+  in.CheckRoom(std::uint64_t{count} * (kTypeIdBytes + sizeof(ControlBlock)), FormatString("%u control records", count));
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t typeId = in.ReadTypeId(i);
     std::unique_ptr<CZR_Control> control = MakeControl(typeId, *this);
