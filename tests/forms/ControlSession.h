@@ -102,6 +102,7 @@ inline formats::ArchiveWriter ControlArchive() {
   writer.Entry("Font_White.fnt", formats::FontBytes(sheet, kLineHeight, SameGlyphs(0, kGlyphWidth)));
   writer.Entry("Font_GameField_Sel.fnt", formats::FontBytes(sheet, kLineHeight, SameGlyphs(16, 16 + kGlyphWidth)));
   writer.Entry("Font_Empty.fnt", formats::FontBytes(sheet, kLineHeight, SameGlyphs(0, 0)));
+  writer.Entry("Font_Flat.fnt", formats::FontBytes(sheet, 0, SameGlyphs(0, kGlyphWidth)));
   writer.Group("Events", kEventNameTypeKey);
   for (const char* name : kEventNames) writer.Entry(name, {});
   writer.Group("Variables", kVariableNameTypeKey);
@@ -210,6 +211,10 @@ struct ControlSession : SoundSession {
       if (!manager->Channel(channel).stopped) sounds.push_back(manager->Channel(channel).soundId);
     }
     return sounds;
+  }
+  // The keys' entries of the key table set, as the key messages leave them.
+  void Keys(std::initializer_list<int> keys) {
+    for (int key : keys) input->m_Keys[key] = 1;
   }
   void AddItem(const char* text) {
     char* item = new char[std::strlen(text) + 1];
