@@ -4,10 +4,12 @@
 #include "forms/ZR_AnimPicture.h"
 #include "forms/ZR_Button.h"
 #include "forms/ZR_CheckBox.h"
+#include "forms/ZR_EditBox.h"
 #include "forms/ZR_Form.h"
 #include "forms/ZR_FormTextLabel.h"
 #include "forms/ZR_IndexedLabel.h"
 #include "forms/ZR_Label.h"
+#include "forms/ZR_ListBox.h"
 #include "forms/ZR_NumberIndic.h"
 #include "forms/ZR_Scroller.h"
 #include "forms/ZR_StringIndic.h"
@@ -29,6 +31,8 @@ std::unique_ptr<CZR_Control> MakeControl(std::uint32_t typeId, CZR_Form& form) {
       return std::make_unique<CZR_CheckBox>(&form, input, media);
     case kControlTypeScroller:
       return std::make_unique<CZR_Scroller>(&form, input, media);
+    case kControlTypeEditBox:
+      return std::make_unique<CZR_EditBox>(&form, input, media, fonts);
     case kControlTypeFormTextLabel:
       return std::make_unique<CZR_FormTextLabel>(&form, input, fonts);
     case kControlTypeIndexedLabel:
@@ -37,6 +41,8 @@ std::unique_ptr<CZR_Control> MakeControl(std::uint32_t typeId, CZR_Form& form) {
       return std::make_unique<CZR_AnimPicture>(&form, input);
     case kControlTypeStringIndic:
       return std::make_unique<CZR_StringIndic>(&form, input, fonts);
+    case kControlTypeListBox:
+      return std::make_unique<CZR_ListBox>(&form, input, media, fonts);
     default:
       return nullptr;
   }

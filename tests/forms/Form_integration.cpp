@@ -17,8 +17,8 @@ using forms_test::FormSession;
 
 constexpr std::uint32_t kEveryKind[] = {
     kControlTypeButton,        kControlTypeControl,     kControlTypeLabel,       kControlTypeNumberIndic,
-    kControlTypeCheckBox,      kControlTypeScroller,    kControlTypeFormTextLabel,
-    kControlTypeIndexedLabel,  kControlTypeAnimPicture, kControlTypeStringIndic,
+    kControlTypeCheckBox,      kControlTypeScroller,    kControlTypeEditBox,     kControlTypeFormTextLabel,
+    kControlTypeIndexedLabel,  kControlTypeAnimPicture, kControlTypeStringIndic, kControlTypeListBox,
 };
 
 std::vector<std::uint8_t> FormOf(std::vector<formats::FormControlFields> controls) {
@@ -59,6 +59,9 @@ TEST(FormFile, EveryKindOfControlLoadsInFileOrder) {
   }
   EXPECT_EQ(form->FormId(), session.Id("Frm_Every.frm")) << "the resource's ID, not the file's";
   EXPECT_STREQ(form->Block()->name, "Frm_Every.frm");
+  controls::TraceHandlers handlers(&session.archive.frame);
+  form->Bind(&handlers);
+  for (int frame = 0; frame < 3; ++frame) form->Update(16.0f);
 }
 
 TEST(FormFile, AFaultyFileIsFatalAndNamesTheFault) {
