@@ -46,29 +46,6 @@ std::vector<std::string> HeadlessEnvironment() {
   return game_run::WithSanitizerExitCodes(EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}}));
 }
 
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-// The run log's lines that report a failure: the fatal exception's report, a resource that
-// would not load, a device or server that failed.
-std::vector<std::string> ErrorLines(const std::string& log) {
-  static const char* const kMarks[] = {"error", "exception", "fail", "not found", "fatal"};
-  std::vector<std::string> found;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    const std::string lowered = Lowered(line);
-    for (const char* mark : kMarks) {
-      if (lowered.find(mark) != std::string::npos) {
-        found.push_back(line);
-        break;
-      }
-    }
-  }
-  return found;
-}
-
 // The game folder as the build makes it, copied with the program into a scratch folder,
 // so that each run has a save file and a run log of its own.
 class GameCopy {
@@ -108,7 +85,7 @@ TEST_P(DemoLevel, RunsForAFewSecondsAndClosesCleanly) {
   EXPECT_EQ(game.WaitFor(60s).value_or(-100), kExitClosed) << copy.Log();
   const std::string log = copy.Log();
   EXPECT_NE(log.find("END SESSION: "), std::string::npos) << log;
-  EXPECT_EQ(ErrorLines(log), std::vector<std::string>{}) << log;
+  EXPECT_EQ(game_run::ErrorLines(log), std::vector<std::string>{}) << log;
 }
 
 std::string LevelTestName(const testing::TestParamInfo<std::string>& info) {

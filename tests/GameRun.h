@@ -2,10 +2,13 @@
 // sanitizer report apart from the program's own exit codes, and its run log read while it runs.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +37,25 @@ inline bool WaitForLog(const std::filesystem::path& log, const std::string& text
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return true;
+}
+
+// The run log's lines that report a failure: the fatal exception's report, a resource that
+// would not load, a device or server that failed.
+inline std::vector<std::string> ErrorLines(const std::string& log) {
+  static const char* const kMarks[] = {"error", "exception", "fail", "not found", "fatal"};
+  std::vector<std::string> found;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    std::string lowered = line;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* mark : kMarks) {
+      if (lowered.find(mark) != std::string::npos) {
+        found.push_back(line);
+        break;
+      }
+    }
+  }
+  return found;
 }
 
 }  // namespace game_run
