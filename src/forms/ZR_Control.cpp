@@ -49,16 +49,22 @@ void CZR_Control::SetKind(std::uint32_t typeId, std::size_t blockSize) {
 void CZR_Control::Load(CZR_ResourceServer* resources) {
   const std::uint32_t kind = TypeId();
   CZR_Object::Load(resources);
+  const char* kindName = ControlKindName(kind);
   if (Block()->size != BlockCapacity()) {
-    const CZR_NameServer* names = resources->IOManager()->NameServer();
-    const char* file = names ? names->NameOf(resources->BlockStream()->CurrentId()) : nullptr;
-    const char* kindName = ControlKindName(kind);
-    ZR_THROW_FATAL(FormatString("Form %s: a control of type %u (%s) has a block of %u bytes, not %zu", file ? file : "",
-                                kind, kindName ? kindName : "no kind name", Block()->size, BlockCapacity())
-                       .c_str(),
-                   nullptr, true, false, false);
+    FailLoad(resources, FormatString("a control of type %u (%s) has a block of %u bytes, not %zu", kind,
+                                     kindName ? kindName : "no kind name", Block()->size, BlockCapacity()));
+  }
+  if (std::memchr(Block()->name, '\0', kControlNameSize) == nullptr) {
+    FailLoad(resources, FormatString("a control of type %u (%s) has a name without its terminator", kind,
+                                     kindName ? kindName : "no kind name"));
   }
   m_targetAlpha = GetAlpha();
+}
+
+void CZR_Control::FailLoad(CZR_ResourceServer* resources, const std::string& fault) {
+  const CZR_NameServer* names = resources->IOManager()->NameServer();
+  const char* file = names ? names->NameOf(resources->BlockStream()->CurrentId()) : nullptr;
+  ZR_THROW_FATAL(FormatString("Form %s: %s", file ? file : "", fault.c_str()).c_str(), nullptr, true, false, false);
 }
 
 void CZR_Control::Bind(CZR_HandlerServer* server) {

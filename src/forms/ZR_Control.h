@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Kernel/ZR_NamedVariable.h"
 #include "Kernel/ZR_Sprite.h"
@@ -33,8 +34,8 @@ class CZR_Control : public CZR_Sprite {
   // normal, opaque. The managers may be null: no cursor then, or no sounds.
   CZR_Control(CZR_Object* parent, CZR_InputManager* input, CZR_MediaManager* media);
 
-  // Reads the whole block from the block stream; a stored size other than the kind's is
-  // fatal. The target alpha is the colour's.
+  // Reads the whole block from the block stream; a stored size other than the kind's, and a
+  // name without its terminator, are fatal. The target alpha is the colour's.
   void Load(CZR_ResourceServer* resources) override;
   // The state machine, once per frame with the frame time in ms; false when a handler asked
   // the form to stop updating its remaining controls this frame.
@@ -79,6 +80,7 @@ class CZR_Control : public CZR_Sprite {
   void PlayEventSound(ControlEvent event);
 
  private:
+  [[noreturn]] static void FailLoad(CZR_ResourceServer* resources, const std::string& fault);
   void AdvanceFade(float ms);
   bool RaiseEvent(ControlEvent event) { return Raise(m_handlers[event]); }
   bool UpdatePointer(bool inside, bool pressed);

@@ -5,6 +5,8 @@
 // test sets; and a handler server whose handlers record their calls in a trace.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -135,6 +137,9 @@ inline formats::ArchiveWriter ControlArchive() {
   std::vector<std::uint8_t> shortBytes = BlockBytes(shortBlock);
   shortBytes.resize(200);
   writer.Entry("Short.blk", shortBytes);
+  LabelBlock unterminated = StoredLabel();
+  std::fill(std::begin(unterminated.name), std::end(unterminated.name), 'N');
+  writer.Entry("Unterminated.blk", BlockBytes(unterminated));
   return writer;
 }
 

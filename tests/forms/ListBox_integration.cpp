@@ -146,4 +146,13 @@ TEST_F(ListBoxes, LinesAreCutAtTheEdges) {
   EXPECT_EQ(third.left, kLeft + (kWidth - 24) / 2) << "centred";
 }
 
+// A position below the range's start (a screen may set one) draws from the first line.
+TEST_F(ListBoxes, ANegativePositionDrawsFromTheTop) {
+  Fill({"a", "bb"}, 25);
+  Frame().V_Pos_ListBox = -15;
+  const controls::Drawn drawn = controls::Find(DrawSpriteFrame([&] { list.Draw(); }), 0xFFFFFF);
+  EXPECT_EQ(drawn.top, kTop);
+  EXPECT_EQ(drawn.count, 3 * 8 * 10);
+}
+
 }  // namespace

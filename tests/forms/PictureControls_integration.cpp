@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ControlSession.h"
+#include "DrawnPixels.h"
 #include "Kernel/GraphDeviceTest.h"
 #include "forms/ZR_AnimPicture.h"
 #include "forms/ZR_Button.h"
@@ -60,6 +61,27 @@ TEST_F(PictureControls, AButtonShowsItsStateAndItsEnableByte) {
   button.Update(16.0f);
   EXPECT_EQ(button.m_frameIndex, CZR_Button::kFrameDisabled);
   EXPECT_EQ(button.m_state, kStateHover) << "the enable byte leaves the state machine alone";
+}
+
+TEST_F(PictureControls, AButtonDrawsTheFrameOfItsState) {
+  CZR_Button button(nullptr, session.input.get(), session.media.get());
+  ControlBlock* block = button.Block();
+  block->position[0] = block->position[1] = 30.0f;
+  block->width = block->height = block->hitBox[2] = block->hitBox[3] = 8;
+  *button.GetId() = session.Id("T_Strip.tex");
+  button.BindTexture(session.archive.resources.get());
+  button.Bind(session.handlers.get());
+  const struct {
+    bool inside, down;
+    std::uint32_t rgb;
+  } steps[] = {{false, false, 0xFF0000}, {true, false, 0x0000FF}, {true, true, 0x00FF00}};
+  for (const auto& step : steps) {
+    session.Mouse(step.inside ? 33 : 0, 33, step.down);
+    button.Update(16.0f);
+    const controls::Drawn drawn = controls::Find(DrawSpriteFrame([&] { button.Draw(); }), step.rgb);
+    EXPECT_EQ(drawn.count, 8 * 8) << std::hex << step.rgb;
+    EXPECT_EQ(drawn.left, 30);
+  }
 }
 
 TEST_F(PictureControls, ACheckBoxShowsAnyNonzeroByteChecked) {

@@ -58,11 +58,15 @@ TEST_F(TextControls, ALabelLoadsItsBlockAndDrawsItsText) {
   EXPECT_STREQ(label.m_pText, " ");
 }
 
-TEST_F(TextControls, ABlockOfAnotherSizeIsFatal) {
+TEST_F(TextControls, ABlockOfAnotherSizeOrAnEndlessNameIsFatal) {
   CZR_Label label(nullptr, session.input.get(), session.media.get(), session.fonts.get());
   const std::string message = FatalMessage([&] { Load(label, "Short.blk"); });
   EXPECT_NE(message.find("Short.blk"), std::string::npos) << message;
   EXPECT_NE(message.find("200 bytes, not 296"), std::string::npos) << message;
+  const std::string unterminated = FatalMessage([&] { Load(label, "Unterminated.blk"); });
+  EXPECT_NE(unterminated.find("Unterminated.blk: a control of type 5 (Label) has a name without its terminator"),
+            std::string::npos)
+      << unterminated;
 }
 
 TEST_F(TextControls, AZeroEnableByteDrawsTheDisabledFontAndIgnoresTheCursor) {
