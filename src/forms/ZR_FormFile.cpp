@@ -4,7 +4,6 @@
 // before it is read, and a count is checked against what is left before anything is made
 // for it. Every fault is fatal and names the form.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "Kernel/ZR_BinaryServer.h"
@@ -106,8 +105,6 @@ void CZR_Form::Load(CZR_ResourceServer* resources) {
     if (!control) in.Fail(FormatString("control %u has the type ID %u, which no form holds", i, typeId));
     in.CheckBlock(typeId, FormatString("control %u", i));
     control->Load(resources);
-    const char* name = control->Block()->name;
-    if (!std::memchr(name, '\0', kControlNameSize)) in.Fail(FormatString("the name of control %u has no end", i));
     AddControl(std::move(control), false);
   }
   // Binding textures moves the shared archive stream: every byte of the form is read.

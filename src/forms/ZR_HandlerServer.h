@@ -39,7 +39,7 @@ class CZR_HandlerServer {
 
   // The screens' hooks, chosen by the form's or control's name: the set-up when a form
   // opens (for the form and each of its controls) and the per-frame work of a control.
-  void InitForm(CZR_Control* control);
+  virtual void InitForm(CZR_Control* control);
   void UpdateForm(CZR_Control* control);
 
   CZR_GameMainFrame* Frame() const { return m_pFrame; }

@@ -53,7 +53,9 @@ struct Manager : ::testing::Test {
 TEST_F(Manager, OpeningAndClosingRunTheHandlersInOrder) {
   Open("Frm_Menu.frm");
   Open("Frm_Help.frm");
-  EXPECT_EQ(Trace(), "Frm_Menu.frm.opened Frm_Menu.frm.closed Frm_Help.frm.opened");
+  EXPECT_EQ(Trace(),
+            "Frm_Menu.frm.setup Picture.setup Frm_Menu.frm.opened "
+            "Frm_Help.frm.setup Frm_Menu.frm.closed Frm_Help.frm.opened");
   EXPECT_EQ(Stack(), "Frm_Menu.frm Frm_Help.frm");
   Trace().clear();
   forms->CloseTopForm();
@@ -83,14 +85,17 @@ TEST_F(Manager, AReopenedFormIsSetUpAgainNotReloadedAndStandsOnceInTheStack) {
   EXPECT_EQ(Cached("Frm_Menu.frm"), menu);
   EXPECT_EQ(menu->FindControl("Picture")->Block()->position[0], 77.0f) << "not read again";
   EXPECT_EQ(menu->m_formActive, 1);
-  EXPECT_EQ(Trace(), "Frm_Menu.frm.opened Frm_Menu.frm.opened");
+  EXPECT_EQ(Trace(), "Frm_Menu.frm.setup Picture.setup Frm_Menu.frm.opened Frm_Menu.frm.setup Picture.setup "
+                     "Frm_Menu.frm.opened") << "set up again";
   EXPECT_EQ(Stack(), "Frm_Menu.frm");
 
   Trace().clear();
   Open("Frm_Help.frm");
   Open("Frm_Menu.frm");
   EXPECT_EQ(Stack(), "Frm_Help.frm Frm_Menu.frm") << "moved to the top";
-  EXPECT_EQ(Trace(), "Frm_Menu.frm.closed Frm_Help.frm.opened Frm_Help.frm.closed Frm_Menu.frm.opened");
+  EXPECT_EQ(Trace(),
+            "Frm_Help.frm.setup Frm_Menu.frm.closed Frm_Help.frm.opened "
+            "Frm_Menu.frm.setup Picture.setup Frm_Help.frm.closed Frm_Menu.frm.opened");
 }
 
 TEST_F(Manager, IdsThatNameNoFormOpenNothing) {

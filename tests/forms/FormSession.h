@@ -1,7 +1,8 @@
 // Forms over the controls' archive: its event names, variables, fonts, sounds and strip
 // texture, with a group of form files a test describes, the frame's input manager and font
 // server, and a handler server whose opened and closed handlers ("OnFocus", "OnLoseFocus")
-// write "NAME.opened" and "NAME.closed" into a trace and may set the follow-up flags.
+// write "NAME.opened" and "NAME.closed" into a trace and may set the follow-up flags, and
+// whose set-up hook writes "NAME.setup".
 #pragma once
 
 #include <functional>
@@ -73,6 +74,8 @@ class FormTrace : public CZR_HandlerServer {
     SetHandler(frame->m_pNameServer->IdByName("OnFocus"), static_cast<EventHandler>(&FormTrace::Opened));
     SetHandler(frame->m_pNameServer->IdByName("OnLoseFocus"), static_cast<EventHandler>(&FormTrace::Closed));
   }
+
+  void InitForm(CZR_Control* control) override { Record(control, "setup"); }
 
   std::string trace;
   // Follow-up flags a form's opened handler sets, by the form's name.

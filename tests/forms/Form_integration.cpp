@@ -94,7 +94,7 @@ TEST(FormFile, AFaultyFileIsFatalAndNamesTheFault) {
        "no room for control 0 in the 294 bytes left"},
       {"a cut type ID", [](auto& b) { b.resize(kType + 2); }, "no room for 1 control records in the 2 bytes left"},
       {"a name without its end", [](auto& b) { std::memset(&b[kButton + 72], 'A', kControlNameSize); },
-       "the name of control 0 has no end"},
+       "a control of type 1 (Button) has a name without its terminator"},
   };
   for (const auto& c : cases) {
     std::vector<std::uint8_t> bad = good;
