@@ -1,5 +1,7 @@
 #include "forms/ZR_AnimPicture.h"
 
+#include <cmath>
+
 #include "Kernel/ZR_Utilities.h"
 
 namespace {
@@ -22,8 +24,9 @@ void CZR_AnimPicture::BindTexture(CZR_ResourceServer* resources) {
 
 bool CZR_AnimPicture::Update(float ms) {
   if (!CZR_Control::Update(ms)) return false;
+  // A speed from the file that is no number (NaN, infinite) holds the picture still, as 0 does.
   const float speed = Block()->speed;
-  if (speed == 0.0f) return true;
+  if (speed == 0.0f || !std::isfinite(speed)) return true;
   const float last = static_cast<float>(*GetFrames()) - 0.5f;
   m_current += speed * ms;
   if (m_current > last) {

@@ -13,6 +13,7 @@
 #include "Kernel/ZR_MediaManager.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceServer.h"
+#include "Kernel/ZR_Truncate.h"
 #include "Kernel/ZR_Utilities.h"
 
 namespace {
@@ -21,6 +22,17 @@ namespace {
 constexpr float kFadeOutPerMs = 0.51f;
 // Joystick buttons 0 to 8 press a control as the left mouse button does.
 constexpr int kPressingJoystickButtons = 9;
+
+// The edges of a box at the truncated world position. Positions and sizes come from files
+// and may lie far off the screen, so the sums are made wide and held within LONG.
+RECT ScreenRect(const float (&world)[3], std::int32_t dx, std::int32_t dy, std::int32_t width, std::int32_t height) {
+  const auto edge = [](std::int64_t value) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+  };
+  const std::int64_t left = std::int64_t{TruncateToInt32(world[0])} + dx;
+  const std::int64_t top = std::int64_t{TruncateToInt32(world[1])} + dy;
+  return {edge(left), edge(top), edge(left + width), edge(top + height)};
+}
 
 bool Contains(const RECT& box, const POINT& point) {
   return point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom;
@@ -113,18 +125,14 @@ void CZR_Control::AdvanceFade(float ms) {
 RECT CZR_Control::OwnRect() const {
   float world[3];
   GetWorldPosition(world);
-  const LONG x = static_cast<LONG>(world[0]);
-  const LONG y = static_cast<LONG>(world[1]);
-  return {x, y, x + Block()->width, y + Block()->height};
+  return ScreenRect(world, 0, 0, Block()->width, Block()->height);
 }
 
 RECT CZR_Control::HitRect() const {
   float world[3];
   GetWorldPosition(world);
   const std::int32_t* box = Block()->hitBox;
-  const LONG x = static_cast<LONG>(world[0]) + box[0];
-  const LONG y = static_cast<LONG>(world[1]) + box[1];
-  return {x, y, x + box[2], y + box[3]};
+  return ScreenRect(world, box[0], box[1], box[2], box[3]);
 }
 
 bool CZR_Control::Raise(EventHandler handler) {

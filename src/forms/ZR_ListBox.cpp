@@ -7,6 +7,7 @@
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_NameServer.h"
+#include "Kernel/ZR_Truncate.h"
 
 namespace {
 
@@ -75,11 +76,12 @@ bool CZR_ListBox::Update(float ms) {
 void CZR_ListBox::SelectRow() {
   float world[3];
   GetWorldPosition(world);
-  const std::int32_t offset = (m_pPosition ? *m_pPosition : 0) - static_cast<std::int32_t>(world[1]) +
+  // The position comes from a file and may lie anywhere: the sum is made wide.
+  const std::int64_t offset = std::int64_t{m_pPosition ? *m_pPosition : 0} - TruncateToInt32(world[1]) +
                               InputManager()->GetMousePosition().y;
   if (offset < 0) return;
-  const std::int32_t row = offset / LineHeight();
-  if (row < m_pList->m_nCount) m_selected = row;
+  const std::int64_t row = offset / LineHeight();
+  if (row < m_pList->m_nCount) m_selected = static_cast<std::int32_t>(row);
 }
 
 void CZR_ListBox::Wheel() {

@@ -1,21 +1,17 @@
 #include "FormText.h"
 
 #include <initializer_list>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
-#include "ManifestWords.h"
+#include "DescriptionLines.h"
 #include "forms/ZR_ControlBlocks.h"
 #include "forms/ZR_HandlerServer.h"
 
 namespace formats {
 
 namespace {
-
-using Words = std::vector<std::string>;
 
 constexpr uint32_t kTextureKey = 22;
 constexpr uint32_t kFontKey = 3;
@@ -41,7 +37,7 @@ constexpr uint32_t kForm = kControlTypeForm;
 constexpr std::initializer_list<uint32_t> kLabels = {kControlTypeLabel, kControlTypeFormTextLabel,
                                                       kControlTypeIndexedLabel};
 
-class FormTextReader {
+class FormTextReader : DescriptionLines {
  public:
   FormTextReader(int32_t formId, const FormNameId& idOf) : idOf_(idOf) {
     form_.form.typeId = kForm;
@@ -49,14 +45,8 @@ class FormTextReader {
   }
 
   FormFields Read(std::string_view text) {
-    std::istringstream lines{std::string(text)};
-    std::string line;
     bool first = true;
-    while (std::getline(lines, line)) {
-      ++lineNumber_;
-      std::istringstream words(line);
-      Words item{std::istream_iterator<std::string>(words), {}};
-      if (item.empty() || item[0][0] == '#') continue;
+    ForEachItem(text, [this, &first](const Words& item) {
       if (first != (item[0] == "form")) Fail(first ? "the first item is the form" : "a second form");
       if (first) {
         Control(item, 1, form_.form);
@@ -64,7 +54,7 @@ class FormTextReader {
         form_.controls.push_back(NewControl(item));
       }
       first = false;
-    }
+    });
     if (first) Fail("no form");
     return form_;
   }
@@ -199,12 +189,8 @@ class FormTextReader {
 
   int32_t Event(const std::string& name) { return Id(name, kEventNameTypeKey); }
 
-  int32_t Id(const std::string& name, uint32_t typeKey) {
-    try {
-      return idOf_(name, typeKey);
-    } catch (const std::exception& error) {
-      Fail(error.what());
-    }
+  int32_t Id(const std::string& name, uint32_t typeKey) const {
+    return Checked([this, &name, typeKey] { return idOf_(name, typeKey); });
   }
 
   uint8_t Flag(const std::string& text) {
@@ -213,30 +199,8 @@ class FormTextReader {
     return value;
   }
 
-  template <typename Integer>
-  Integer Number(const std::string& text) {
-    try {
-      return ParseNumber<Integer>(text);
-    } catch (const std::invalid_argument& error) {
-      Fail(error.what());
-    }
-  }
-
-  float Float(const std::string& text) {
-    try {
-      return ParseFloat(text);
-    } catch (const std::invalid_argument& error) {
-      Fail(error.what());
-    }
-  }
-
-  [[noreturn]] void Fail(const std::string& message) const {
-    throw std::invalid_argument("line " + std::to_string(lineNumber_) + ": " + message);
-  }
-
   const FormNameId& idOf_;
   FormFields form_;
-  int lineNumber_ = 0;
 };
 
 }  // namespace

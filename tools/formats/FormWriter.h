@@ -61,9 +61,16 @@ struct FormControlFields {
   int32_t doubleClickEventId = -1;
 };
 
-// The form (type ID 3) and its controls in file order.
+// A form's own block: type ID 3, the rest as any control's.
+inline FormControlFields FormBlockFields() {
+  FormControlFields form;
+  form.typeId = 3;
+  return form;
+}
+
+// The form and its controls in file order.
 struct FormFields {
-  FormControlFields form{.typeId = 3};
+  FormControlFields form = FormBlockFields();
   std::vector<FormControlFields> controls;
 };
 
