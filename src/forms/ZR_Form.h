@@ -21,8 +21,8 @@ class CZR_Form : public CZR_Control {
   CZR_Form(CZR_Object* parent, CZR_InputManager* input, CZR_GameMainFrame* frame);
   ~CZR_Form() override;
 
-  // Reads the form file the block stream has open (see ZR_FormFile.h): the form's block,
-  // its controls, then the textures. The form's ID and name are those of the resource read.
+  // Reads the form file the block stream has open (ZR_FormFile.cpp): the form's block, its
+  // controls, then the textures. The form's ID and name are those of the resource read.
   void Load(CZR_ResourceServer* resources) override;
   // Nothing while inactive. The form's own control update, then each control's in order up
   // to the first that returns false (returned at once); the form text published when none

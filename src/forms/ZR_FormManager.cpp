@@ -70,6 +70,7 @@ std::unique_ptr<CZR_Form> CZR_FormManager::CreateForm(ResourceID id) {
 }
 
 void CZR_FormManager::OpenForm(ResourceID id) {
+  if (!m_pFrame) return;
   OpenOne(id);
   if (m_followingUp) return;
   const Flag followingUp(m_followingUp);

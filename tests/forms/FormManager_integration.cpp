@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "FormSession.h"
 #include "Kernel/GraphDeviceTest.h"
+#include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_SaveRecords.h"
 #include "Kernel/ZR_TriggerServer.h"
@@ -102,6 +105,22 @@ TEST_F(Manager, IdsThatNameNoFormOpenNothing) {
   for (ResourceID id : {kNoResource, session.Id("OnFocus"), MakeResourceID(9, 200)}) forms->OpenForm(id);
   EXPECT_EQ(forms->OpenCount(), 0);
   EXPECT_EQ(session.LogText().find("CF: "), std::string::npos);
+}
+
+TEST_F(Manager, AFormWhoseFileIsGoneIsFatalAndNamedWhenOpened) {
+  Open("Frm_Loose.frm");
+  EXPECT_EQ(forms->Top(), Cached("Frm_Loose.frm")) << "its file is there";
+  forms = session.Manager();
+  for (const auto& file : std::filesystem::recursive_directory_iterator(session.archive.scratch.path())) {
+    if (file.path().filename() == "Frm_Loose.frm") std::filesystem::remove(file.path());
+  }
+  try {
+    Open("Frm_Loose.frm");
+    ADD_FAILURE() << "opened";
+  } catch (const CZR_FatalExeption& error) {
+    EXPECT_NE(error.Message().value_or("").find("Frm_Loose.frm"), std::string::npos) << error.Message().value_or("");
+  }
+  EXPECT_EQ(forms->OpenCount(), 0);
 }
 
 TEST_F(Manager, TheNewPlayerFollowUpOpensTheFadeAndTheNameFormOncePerOpen) {

@@ -48,7 +48,8 @@ using EntryIds = std::function<std::int32_t(const std::string& name)>;
 // The form files, given the IDs of the entries they name.
 using FormMaker = std::function<FormFiles(const EntryIds& id)>;
 
-// Groups a test adds after the forms.
+// Groups a test adds after the forms, which end with "Frm_Loose.frm", an empty form kept as a
+// loose file.
 using MoreGroups = std::function<void(formats::ArchiveWriter& writer)>;
 
 inline formats::ArchiveWriter FormArchive(const FormMaker& make, const MoreGroups& more = {}) {
@@ -56,6 +57,7 @@ inline formats::ArchiveWriter FormArchive(const FormMaker& make, const MoreGroup
   const FormFiles forms = make([&writer](const std::string& name) { return formats::EntryId(writer, name); });
   writer.Group("Forms", kFormTypeKey);
   for (const auto& [name, bytes] : forms) writer.Entry(name, bytes);
+  writer.Loose("Frm_Loose.frm", formats::FormBytes({}));
   if (more) more(writer);
   return writer;
 }
