@@ -42,6 +42,24 @@ std::vector<std::string> DemoLevels() {
   return levels;
 }
 
+// The forms the level's description names in its form items, which the level opens.
+std::vector<std::string> FormsOf(const std::string& level) {
+  std::ifstream manifest(ZR_DEMO_MANIFEST);
+  std::vector<std::string> forms;
+  for (std::string line; std::getline(manifest, line);) {
+    std::istringstream words(line);
+    std::string keyword, name, file;
+    if (!(words >> keyword >> name >> file) || keyword != "level" || name != level) continue;
+    std::ifstream description(fs::path(ZR_DEMO_MANIFEST).parent_path() / file);
+    for (std::string item; std::getline(description, item);) {
+      std::istringstream itemWords(item);
+      std::string kind, form;
+      if (itemWords >> kind >> form && kind == "form") forms.push_back(form);
+    }
+  }
+  return forms;
+}
+
 std::vector<std::string> HeadlessEnvironment() {
   return game_run::WithSanitizerExitCodes(EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}}));
 }
@@ -79,6 +97,9 @@ TEST_P(DemoLevel, RunsForAFewSecondsAndClosesCleanly) {
   ASSERT_TRUE(game.Start({copy.Program(), "L:" + level}, HeadlessEnvironment()));
   ASSERT_TRUE(copy.WaitForLog("NL: " + level + "\n", 60s)) << copy.Log();
   std::this_thread::sleep_for(kRunTime);
+  for (const std::string& form : FormsOf(level)) {
+    EXPECT_NE(copy.Log().find("CF: " + form + "\n"), std::string::npos) << form << " was not opened";
+  }
   const std::optional<int> early = game.WaitFor(0ms);
   ASSERT_FALSE(early.has_value()) << "the run ended by itself with " << *early << "\n" << copy.Log();
   game.Signal(SIGTERM);
@@ -101,6 +122,7 @@ TEST(DemoLevels, TheManifestListsTheSplashChainAndALevelOfPlay) {
   for (const char* name : {"Lvl_Logo.lvl", "Lvl_Screen.lvl", "Lvl_MainInterface.lvl", "Lvl_Egypt_01.lvl"}) {
     EXPECT_NE(std::find(levels.begin(), levels.end(), name), levels.end()) << name;
   }
+  EXPECT_EQ(FormsOf("Lvl_MainInterface.lvl"), std::vector<std::string>{"Frm_MianForm.frm"}) << "the main menu's form";
 }
 
 }  // namespace
