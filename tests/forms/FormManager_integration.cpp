@@ -44,7 +44,9 @@ struct Manager : ::testing::Test {
   CZR_Form* Cached(const char* name) const { return forms->CachedForm(session.Id(name)); }
   std::string Stack() const {
     std::string names;
-    for (std::uint16_t i = 0; i < forms->OpenCount(); ++i) names += std::string(names.empty() ? "" : " ") + forms->Open(i)->Block()->name;
+    for (std::uint16_t i = 0; i < forms->OpenCount(); ++i) {
+      names += std::string(names.empty() ? "" : " ") + forms->Open(i)->Block()->name;
+    }
     return names;
   }
 

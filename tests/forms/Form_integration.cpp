@@ -73,7 +73,8 @@ TEST(FormFile, AFaultyFileIsFatalAndNamesTheFault) {
     std::function<void(std::vector<std::uint8_t>&)> damage;
     const char* fault;
   } cases[] = {
-      {"a type ID no form holds", [](auto& b) { PutU32(b, kType, 4); }, "control 0 has the type ID 4, which no form holds"},
+      {"a type ID no form holds", [](auto& b) { PutU32(b, kType, 4); },
+       "control 0 has the type ID 4, which no form holds"},
       {"a form inside the form", [](auto& b) { PutU32(b, kType, kControlTypeForm); },
        "control 0 has the type ID 3, which no form holds"},
       {"a block larger than its type's",
@@ -88,7 +89,8 @@ TEST(FormFile, AFaultyFileIsFatalAndNamesTheFault) {
        "no room for control 0 in the 272 bytes left"},
       {"the form's block of another size", [](auto& b) { PutU32(b, 0, 300); },
        "the form (type 3, no kind name) has a block of 300 bytes, not 288"},
-      {"more controls than the file holds", [](auto& b) { b[276] = 2; }, "no room for 2 control records in the 276 bytes left"},
+      {"more controls than the file holds", [](auto& b) { b[276] = 2; },
+       "no room for 2 control records in the 276 bytes left"},
       {"a cut control",
        [](auto& b) { b = FormOf({Control(kControlTypeScroller, "Volume")}), b.resize(b.size() - 10); },
        "no room for control 0 in the 294 bytes left"},

@@ -173,8 +173,8 @@ TEST(FormManifest, BadDescriptionsAreRefusedWithTheirLine) {
       {"form 0 0 1 1 opened OnEnter\nbutton - 0 0 1 1 opened OnEnter\n", "line 2: no key opened for this kind"},
   };
   for (const auto& c : cases) {
-    const std::string refusal = ManifestRefusal(
-        std::string(kNames) + "group Forms 8\nform Frm_Menu.frm menu.txt\n", {{"empty", ""}, {"menu.txt", c.description}});
+    const std::string refusal = ManifestRefusal(std::string(kNames) + "group Forms 8\nform Frm_Menu.frm menu.txt\n",
+                                                {{"empty", ""}, {"menu.txt", c.description}});
     EXPECT_NE(refusal.find(c.fault), std::string::npos) << c.description << "\n" << refusal;
   }
   const std::string longName = "form 0 0 1 1\nbutton " + std::string(128, 'B') + " 0 0 1 1\n";
