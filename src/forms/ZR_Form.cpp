@@ -32,7 +32,8 @@ bool CZR_Form::Update(float ms) {
   for (const std::unique_ptr<CZR_Control>& control : m_controls) {
     if (!control->Update(ms)) return false;
   }
-  if (GlobalFormTextId == kNoResource) {
+  // The first active form that has a form text publishes it, once for the run.
+  if (GlobalFormTextId == kNoResource && Block()->formTextId != kNoResource) {
     GlobalFormTextId = Block()->formTextId;
     GlobalFormTextChanged = 1;
   }

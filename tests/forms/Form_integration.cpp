@@ -198,6 +198,13 @@ struct Updating : ::testing::Test {
   CZR_Form form{nullptr, session.input.get(), &session.archive.frame};
 };
 
+TEST_F(Updating, AFormWithoutAFormTextPublishesNone) {
+  form.Block()->formTextId = kNoResource;
+  EXPECT_TRUE(form.Update(16.0f));
+  EXPECT_EQ(GlobalFormTextId, kNoResource);
+  EXPECT_EQ(GlobalFormTextChanged, 0);
+}
+
 TEST_F(Updating, TheFirstControlThatAnswersFalseEndsTheFormsFrame) {
   Probe* first = Add(false);
   Probe* second = Add(true);
