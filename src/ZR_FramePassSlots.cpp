@@ -1,19 +1,8 @@
-// The steps over parts of the game that the program does not hold yet: the forms, the
-// music and the players' profiles. Each does nothing while its part is missing: no form
-// opens and no profile is written.
+// The steps over parts of the game that the program does not hold yet: the music and the
+// players' profiles. Each does nothing while its part is missing: no profile is written.
 #include "ZR_FramePass.h"
 
 namespace FramePass {
-
-bool OpenForm(CZR_GameMainFrame&, const char*) { return false; }
-
-void CloseTopForm(CZR_GameMainFrame&) {}
-
-void StartTopFormFade(CZR_GameMainFrame&) {}
-
-void UpdateTopForm(CZR_GameMainFrame&, float) {}
-
-void RenderForms(CZR_GameMainFrame&) {}
 
 void StopMusic(CZR_GameMainFrame&) {}
 

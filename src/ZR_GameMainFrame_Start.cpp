@@ -32,10 +32,10 @@
 #include "Kernel/ZR_TriggerServer.h"
 #include "ZR_FramePass.h"
 #include "ZR_GameMainFrame_Child.h"
-#include "ZR_NewRun.h"
 #include "automats/AutomatClasses.h"
 #include "automats/GameWorld.h"
 #include "forms/ZR_FormManager.h"
+#include "forms/ZR_NewRun.h"
 #include "physics/PhysWorld.h"
 #include "platform/win32/win32.h"
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <optional>
@@ -31,31 +32,26 @@ namespace fs = std::filesystem;
 constexpr int kExitClosed = kExitNormal;
 constexpr auto kRunTime = 2s;
 
-std::vector<std::string> HeadlessEnvironment() {
-  return game_run::WithSanitizerExitCodes(EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}}));
-}
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-// The run log's lines that report a failure: the fatal exception's report, a resource that
-// would not load, a device or server that failed.
-std::vector<std::string> ErrorLines(const std::string& log) {
-  static const char* const kMarks[] = {"error", "exception", "fail", "not found", "fatal"};
-  std::vector<std::string> found;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    const std::string lowered = Lowered(line);
-    for (const char* mark : kMarks) {
-      if (lowered.find(mark) != std::string::npos) {
-        found.push_back(line);
-        break;
-      }
+// The forms the level's description names in its form items, which the level opens.
+std::vector<std::string> FormsOf(const std::string& level) {
+  std::ifstream manifest(ZR_DEMO_MANIFEST);
+  std::vector<std::string> forms;
+  for (std::string line; std::getline(manifest, line);) {
+    std::istringstream words(line);
+    std::string keyword, name, file;
+    if (!(words >> keyword >> name >> file) || keyword != "level" || name != level) continue;
+    std::ifstream description(fs::path(ZR_DEMO_MANIFEST).parent_path() / file);
+    for (std::string item; std::getline(description, item);) {
+      std::istringstream itemWords(item);
+      std::string kind, form;
+      if (itemWords >> kind >> form && kind == "form") forms.push_back(form);
     }
   }
-  return found;
+  return forms;
+}
+
+std::vector<std::string> HeadlessEnvironment() {
+  return game_run::WithSanitizerExitCodes(EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"}}));
 }
 
 class DemoLevel : public testing::TestWithParam<std::string> {};
@@ -67,13 +63,16 @@ TEST_P(DemoLevel, RunsForAFewSecondsAndClosesCleanly) {
   ASSERT_TRUE(game.Start({copy.Program(), "L:" + level}, HeadlessEnvironment()));
   ASSERT_TRUE(copy.WaitForLog("NL: " + level + "\n", 60s)) << copy.Log();
   std::this_thread::sleep_for(kRunTime);
+  for (const std::string& form : FormsOf(level)) {
+    EXPECT_NE(copy.Log().find("CF: " + form + "\n"), std::string::npos) << form << " was not opened";
+  }
   const std::optional<int> early = game.WaitFor(0ms);
   ASSERT_FALSE(early.has_value()) << "the run ended by itself with " << *early << "\n" << copy.Log();
   game.Signal(SIGTERM);
   EXPECT_EQ(game.WaitFor(60s).value_or(-100), kExitClosed) << copy.Log();
   const std::string log = copy.Log();
   EXPECT_NE(log.find("END SESSION: "), std::string::npos) << log;
-  EXPECT_EQ(ErrorLines(log), std::vector<std::string>{}) << log;
+  EXPECT_EQ(game_run::ErrorLines(log), std::vector<std::string>{}) << log;
 }
 
 std::string LevelTestName(const testing::TestParamInfo<std::string>& info) {
@@ -89,6 +88,7 @@ TEST(DemoLevels, TheManifestListsTheSplashChainAndALevelOfPlay) {
   for (const char* name : {"Lvl_Logo.lvl", "Lvl_Screen.lvl", "Lvl_MainInterface.lvl", "Lvl_Egypt_01.lvl"}) {
     EXPECT_NE(std::find(levels.begin(), levels.end(), name), levels.end()) << name;
   }
+  EXPECT_EQ(FormsOf("Lvl_MainInterface.lvl"), std::vector<std::string>{"Frm_MianForm.frm"}) << "the main menu's form";
 }
 
 }  // namespace

@@ -16,17 +16,18 @@
 #include <thread>
 #include <vector>
 
-#include "GameRun.h"
+#include "GameUnderX.h"
 #include "ZR_ExitCodes.h"
-#include "fixtures/ScratchDirectory.h"
-#include "platform/d3d8/child_process.h"
-#include "platform/d3d8/x_server.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using d3d8_test::ChildProcess;
 using d3d8_test::Image;
+using game_run::Blue;
+using game_run::Game;
+using game_run::Green;
+using game_run::OnPath;
+using game_run::Red;
 using d3d8_test::XServer;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -38,6 +39,8 @@ constexpr int kExitClosed = kExitNormal;
 // Below the HUD line; the paddle's bar stands in the band at the bottom.
 constexpr int kFieldTop = 45;
 constexpr int kPaddleBandTop = 500;
+// Where the screenshots are kept for a person to look at.
+constexpr char kShots[] = "gameplay-shots";
 
 struct Spot {
   double x = 0;
@@ -51,18 +54,6 @@ struct Box {
 // The HUD's lives count and score, as the screen shows them.
 constexpr Box kLivesHud{55, 0, 70, 40};
 constexpr Box kScoreHud{180, 0, 100, 40};
-
-bool OnPath(const std::string& program) {
-  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-  for (std::string folder; std::getline(path, folder, ':');) {
-    if (fs::exists(fs::path(folder) / program)) return true;
-  }
-  return false;
-}
-
-int Red(uint32_t p) { return (p >> 16) & 0xFF; }
-int Green(uint32_t p) { return (p >> 8) & 0xFF; }
-int Blue(uint32_t p) { return p & 0xFF; }
 
 // The centre of the pixels that pass the test within the rows; none below the least count.
 template <typename Test>
@@ -142,89 +133,11 @@ int DifferingPixels(const Image& a, const Image& b, const Box& box) {
   return least;
 }
 
-// The game folder as the build makes it, in a scratch folder of its own.
-class Game {
- public:
-  explicit Game(const XServer& server) : server_(server) {
-    const fs::path built = fs::path(ZR_GAME_PROGRAM).parent_path();
-    fs::copy_file(ZR_GAME_PROGRAM, folder_.path() / "VaskDrift");
-    fs::copy(built / "RESOURCE", folder_.path() / "RESOURCE", fs::copy_options::recursive);
-  }
-
-  bool Start(const std::string& level) {
-    return process_.Start({(folder_.path() / "VaskDrift").string(), "L:" + level},
-                          game_run::WithSanitizerExitCodes(server_.ClientEnvironment()));
-  }
-  std::string Log() const { return game_run::ReadLog(folder_.path() / "Exception.log"); }
-  bool WaitForLog(const std::string& text, std::chrono::seconds timeout) const {
-    return game_run::WaitForLog(folder_.path() / "Exception.log", text, timeout);
-  }
-
-  Image Shot() const { return server_.Screenshot(); }
-  // Kept beside the test for a person to look at, as "gameplay-shots/NAME.ppm".
-  void Keep(const Image& shot, const std::string& name) const {
-    const fs::path folder = fs::current_path() / "gameplay-shots";
-    fs::create_directories(folder);
-    std::string header = "P6\n" + std::to_string(shot.width) + " " + std::to_string(shot.height) + "\n255\n";
-    std::string data(shot.pixels.size() * 3, '\0');
-    for (size_t i = 0; i < shot.pixels.size(); ++i) {
-      data[i * 3] = static_cast<char>(Red(shot.pixels[i]));
-      data[i * 3 + 1] = static_cast<char>(Green(shot.pixels[i]));
-      data[i * 3 + 2] = static_cast<char>(Blue(shot.pixels[i]));
-    }
-    std::FILE* file = std::fopen((folder / (name + ".ppm")).c_str(), "wb");
-    if (!file) return;
-    std::fwrite(header.data(), 1, header.size(), file);
-    std::fwrite(data.data(), 1, data.size(), file);
-    std::fclose(file);
-  }
-
-  void Xdotool(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> command = {"xdotool"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    ChildProcess tool;
-    if (tool.Start(command, server_.ClientEnvironment())) tool.Wait();
-  }
-  // A person's click lasts a moment, longer than a frame of the game.
-  void Click() const {
-    Xdotool({"mousedown", "1"});
-    std::this_thread::sleep_for(250ms);
-    Xdotool({"mouseup", "1"});
-  }
-  // The paddle follows the mouse's motion, half a field unit a step.
-  void MoveMouse(int dx) const { Xdotool({"mousemove_relative", "--", std::to_string(dx), "0"}); }
-  // The hand brings the paddle's centre under the spot, on the screen.
-  void Steer(const Spot& paddle, double targetX) const {
-    const int dx = static_cast<int>(std::lround((targetX - paddle.x) * 0.35));
-    if (dx != 0) MoveMouse(dx);
-  }
-
-  // Ended as the session ends it; the exit status.
-  int Close() {
-    process_.Signal(SIGTERM);
-    return process_.WaitFor(60s).value_or(-100);
-  }
-
- private:
-  const XServer& server_;
-  fixtures::ScratchDirectory folder_;
-  ChildProcess process_;
-};
-
-std::vector<std::string> ErrorLines(const std::string& log) {
-  std::vector<std::string> found;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    std::string lowered = line;
-    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* mark : {"error", "exception", "fail", "not found", "fatal"}) {
-      if (lowered.find(mark) != std::string::npos) {
-        found.push_back(line);
-        break;
-      }
-    }
-  }
-  return found;
+// The hand brings the paddle's centre under the spot, on the screen: the paddle follows
+// the mouse's motion, half a field unit a step.
+void Steer(const Game& game, const Spot& paddle, double targetX) {
+  const int dx = static_cast<int>(std::lround((targetX - paddle.x) * 0.35));
+  if (dx != 0) game.MoveMouse(dx);
 }
 
 bool Near(const Spot& a, const Spot& b, double distance) {
@@ -259,7 +172,7 @@ class GamePlay : public testing::Test {
     EXPECT_EQ(game.Close(), kExitClosed) << game.Log();
     const std::string log = game.Log();
     EXPECT_NE(log.find("END SESSION: "), std::string::npos) << log;
-    EXPECT_EQ(ErrorLines(log), std::vector<std::string>{}) << log;
+    EXPECT_EQ(game_run::ErrorLines(log), std::vector<std::string>{}) << log;
   }
 
   XServer server_{kWidth, kHeight};
@@ -279,7 +192,7 @@ Round PlayRound(Game& game) {
   const std::optional<Image> held = WaitForHeldBall(game);
   if (!held) return round;
   round.held = *held;
-  game.Keep(*held, "held");
+  game.Keep(*held, kShots, "held");
   const Spot start = *FindBall(*held);
 
   game.Click();
@@ -313,9 +226,9 @@ Round PlayRound(Game& game) {
     if (paddle) {
       const bool ballComing = ball && lastDy > 0 && ball->y > 300;
       if (prize && !ballComing) {
-        game.Steer(*paddle, prize->x);
+        Steer(game, *paddle, prize->x);
       } else if (ball) {
-        game.Steer(*paddle, ball->x + (rebounds % 2 == 0 ? 70 : -70));
+        Steer(game, *paddle, ball->x + (rebounds % 2 == 0 ? 70 : -70));
       }
     }
     const std::string log = game.Log();
@@ -326,7 +239,7 @@ Round PlayRound(Game& game) {
     gone = ball || paddle ? 0 : gone + 1;
     if (log.find("CP: 'Life.god'\n") != std::string::npos && !round.caught && gone >= 3) break;
   }
-  game.Keep(round.shot, "played");
+  game.Keep(round.shot, kShots, "played");
   return round;
 }
 
@@ -358,7 +271,7 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
     if (shot.width != kWidth) continue;
     const std::optional<Spot> ball = FindBall(shot);
     const std::optional<Spot> paddle = FindPaddle(shot);
-    if (ball && paddle) game->Steer(*paddle, ball->x < kWidth / 2 ? kWidth - 60 : 60);
+    if (ball && paddle) Steer(*game, *paddle, ball->x < kWidth / 2 ? kWidth - 60 : 60);
     // A new ball held on the paddle is sent off again.
     if (ball && paddle && ball->y > kPaddleBandTop - 40 && std::abs(ball->x - paddle->x) < 60) game->Click();
     // The ball went out of the field: for a while there is none, and the paddle is gone.
@@ -368,7 +281,7 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
                DifferingPixels(before, shot, kLivesHud) > 15;
     previous = shot;
   }
-  game->Keep(shot, "life-lost");
+  game->Keep(shot, kShots, "life-lost");
   EXPECT_TRUE(lifeLost) << "the lives HUD did not change";
   ExpectCleanEnd(*game);
 }
@@ -392,8 +305,8 @@ TEST_F(GamePlay, BreakingTheLastBrickWinsTheLevelAndTheBallStops) {
     const std::optional<Spot> a = FindBall(first), b = FindBall(shot);
     if (a && b && a->y < start.y - 60 && Near(*a, *b, 3)) still = b;
   }
-  game.Keep(*held, "win-held");
-  game.Keep(shot, "won");
+  game.Keep(*held, kShots, "win-held");
+  game.Keep(shot, kShots, "won");
   EXPECT_TRUE(still) << "the ball never stood still away from the paddle";
   EXPECT_GT(DifferingPixels(*held, shot, kScoreHud), 20) << "the score HUD did not change";
   ExpectCleanEnd(game);

@@ -3,10 +3,13 @@
 // and a copy of the game folder to run it in.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,5 +67,24 @@ class GameCopy {
  private:
   fixtures::ScratchDirectory folder_;
 };
+
+// The run log's lines that report a failure: the fatal exception's report, a resource that
+// would not load, a device or server that failed.
+inline std::vector<std::string> ErrorLines(const std::string& log) {
+  static const char* const kMarks[] = {"error", "exception", "fail", "not found", "fatal"};
+  std::vector<std::string> found;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    std::string lowered = line;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* mark : kMarks) {
+      if (lowered.find(mark) != std::string::npos) {
+        found.push_back(line);
+        break;
+      }
+    }
+  }
+  return found;
+}
 
 }  // namespace game_run

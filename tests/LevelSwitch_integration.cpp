@@ -29,6 +29,7 @@
 #include "ZR_Application.h"
 #include "ZR_GameMainFrame_Child.h"
 #include "formats/ArchiveWriter.h"
+#include "formats/FormWriter.h"
 #include "formats/LayerIdListsWriter.h"
 #include "formats/LevelWriter.h"
 #include "formats/SoundTableWriter.h"
@@ -127,7 +128,7 @@ formats::ArchiveWriter SwitchArchive() {
   writer.Entry("Ob_Fade.god", formats::TemplateBytes(hud));
   writer.Entry("Ob_ShadowBrickPlane.god", formats::TemplateBytes(field));
   writer.Group("Forms", kFormTypeKey);
-  writer.Entry("Frm_Menu.frm", {});
+  writer.Entry("Frm_Menu.frm", formats::FormBytes({}));
   writer.Group("Actions", kTriggerActionNameTypeKey);
   writer.Entry("Act_SwitchLevel", {});
   writer.Group("EventActions", 29);
@@ -432,7 +433,7 @@ TEST_F(LevelSwitch, SwitchingToTheCurrentLevelBuildsItAgainFromItsFile) {
 TEST_F(LevelSwitch, TheLevelsFormsAndTriggersAreOpenedAndLoaded) {
   frame_->SwitchLevel(Id("Lvl_MainInterface.lvl"));
   ASSERT_NE(Forms().Top(), nullptr);
-  EXPECT_EQ(Forms().Top()->m_formId, kMenuForm);
+  EXPECT_EQ(Forms().Top()->FormId(), kMenuForm);
   frame_->SwitchLevel(Id("Lvl_Trigger.lvl"));
   EXPECT_NE(frame_->m_pTriggerServer->Trigger(0), nullptr);
   frame_->SwitchLevel(Id("Lvl_Screen.lvl"));

@@ -49,7 +49,9 @@ void CZR_Sprite::SetAlpha(std::uint8_t alpha) {
   *GetColor() = (*GetColor() & ~kAlphaMask) | static_cast<std::uint32_t>(alpha) << 24;
 }
 
-void CZR_Sprite::BindTexture(CZR_ResourceServer* resources) {
+void CZR_Sprite::BindTexture(CZR_ResourceServer* resources) { BindFrameGrid(resources, *GetFrames(), 1); }
+
+void CZR_Sprite::BindFrameGrid(CZR_ResourceServer* resources, std::int32_t columns, std::int32_t rows) {
   const std::int32_t id = *GetId();
   if (id == kNoResource || id == 0) {
     m_frameRects.clear();
@@ -59,11 +61,13 @@ void CZR_Sprite::BindTexture(CZR_ResourceServer* resources) {
   m_frameRects.clear();
   IDirect3DTexture8* picture = m_pTexture ? m_pTexture->FirstFrame() : nullptr;
   if (!picture) return;
-  // A frame narrower than a pixel would have no size to scale from.
-  const std::int32_t frames = *GetFrames();
+  // A frame narrower or lower than a pixel would have no size to scale from.
   D3DSURFACE_DESC top{};
-  if (FAILED(picture->GetLevelDesc(0, &top)) || frames < 1 || static_cast<UINT>(frames) > top.Width) return;
-  m_frameRects = MakeFrameRects(picture, frames, frames, 1);
+  if (FAILED(picture->GetLevelDesc(0, &top)) || columns < 1 || rows < 1 || static_cast<UINT>(columns) > top.Width ||
+      static_cast<UINT>(rows) > top.Height) {
+    return;
+  }
+  m_frameRects = MakeFrameRects(picture, *GetFrames(), columns, rows);
   if (m_frameRects.empty()) return;
   const RECT& first = m_frameRects.front();
   m_scaleY = static_cast<float>(*GetHeight()) / static_cast<float>(first.bottom - first.top);

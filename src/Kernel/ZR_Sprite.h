@@ -53,6 +53,13 @@ class CZR_Sprite : public CZR_Object {
   bool m_inUse = false;
   float m_rotation = 0.0f;
 
+ protected:
+  // Fetches the texture of the block's resource ID and cuts it into the block's frame count
+  // over a grid of columns x rows, scaling so that one frame covers the block's width and
+  // height. No frames when the grid has too few cells or a frame would be narrower or
+  // lower than a pixel.
+  void BindFrameGrid(CZR_ResourceServer* resources, std::int32_t columns, std::int32_t rows);
+
  private:
   void DrawFullScreenPicture(const CZR_GameMainFrame& frame) const;
   void DrawPicture(ID3DXSprite* sprite) const;

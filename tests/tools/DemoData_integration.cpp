@@ -58,7 +58,7 @@ TEST(DemoData, HoldsWhatTheGameLooksUpByName) {
       {"Automat_Board", 6},        {"Brick_Automat", 6},         {"Automat_Shadow", 6},
       {"Word_Automat", 6},         {"Letters_Automat", 6},       {"Automat_Fade", 6},
       {"Cursor_Automat", 6},       {"GlobalGameScore", 13},      {"V_Nummber_Life", 13},
-      {"CreateEnemyChekingData.dat", 1},
+      {"CreateEnemyChekingData.dat", 1}, {"Frm_MianForm.frm", 8},
   };
   for (const auto& needed : kNeeded) {
     const ResourceID id = names.IdByName(needed.name);

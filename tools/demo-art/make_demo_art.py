@@ -29,6 +29,49 @@ def captioned(path, size, text, point_size, font, fill, stroke, glow):
         check=True)
 
 
+# The looks of a menu button's four frames, in strip order: normal, pressed, under the
+# mouse, disabled. Each: body fill, outer rim, inner line, caption fill, outline, glow (or
+# None), and how far the caption sinks.
+BUTTON_FRAMES = (
+    ("rgba(28,32,56,0.88)", "#b07a24", "#e0b860", "#f4c85a", "#3a2208", "#ffb040", 0),
+    ("rgba(14,16,30,0.94)", "#7a5014", "#a07830", "#c89838", "#2a1604", None, 3),
+    ("rgba(84,58,36,0.92)", "#ffd070", "#fff0b0", "#fff4c8", "#3a2208", "#ffc860", 0),
+    ("rgba(44,44,48,0.70)", "#5a5a5a", "#7a7a7a", "#8c8c8c", "#202020", None, 0),
+)
+
+
+def button_strip(path, caption):
+    """A menu button of the main menu: four 256 x 64 frames side by side, a dark slate plate
+    in a gold rim with its caption in the title's gold serif."""
+    frames = []
+    for body, rim, inner, fill, stroke, glow, sink in BUTTON_FRAMES:
+        frame = ["(", "-size", "256x64", "xc:none",
+                 "-fill", body, "-stroke", rim, "-strokewidth", "3", "-draw", "roundrectangle 3,3 252,60 12,12",
+                 "-fill", "none", "-stroke", inner, "-strokewidth", "1", "-draw", "roundrectangle 8,8 247,55 8,8",
+                 "-font", str(FONTS / "DejaVuSerif-Bold.ttf"), "-pointsize", "23", "-gravity", "center"]
+        offset = "+0+%d" % sink
+        if glow:
+            frame += ["(", "+clone", "-alpha", "transparent", "-stroke", "none", "-fill", glow,
+                      "-annotate", offset, caption, "-blur", "0x4", ")", "-composite"]
+        frame += ["-stroke", stroke, "-strokewidth", "3", "-fill", stroke, "-annotate", offset, caption,
+                  "-stroke", "none", "-fill", fill, "-annotate", offset, caption, ")"]
+        frames += frame
+    subprocess.run(
+        ["convert"] + frames + ["+append",
+         "-define", "tga:image-origin=TopLeft", "-compress", "None", "-depth", "8", "-type", "TrueColorAlpha",
+         "+set", "date:create", "+set", "date:modify", str(path)],
+        check=True)
+
+
+MENU_BUTTONS = {
+    "button_play.tga": "PLAY",
+    "button_players.tga": "PLAYERS",
+    "button_options.tga": "OPTIONS",
+    "button_hall_of_fame.tga": "HALL OF FAME",
+    "button_exit.tga": "EXIT",
+}
+
+
 def main():
     (DATA / "meshes").mkdir(exist_ok=True)
     (DATA / "images").mkdir(exist_ok=True)
@@ -43,6 +86,8 @@ def main():
               "#e8f4ff", "#0a1830", "#60a8ff")
     captioned(DATA / "images" / "subtitle.tga", "512x64", "a ball, a paddle and the sands of time", 24,
               "DejaVuSerif-Italic.ttf", "#ffe6b0", "#2a1604", "#000000")
+    for name, caption in MENU_BUTTONS.items():
+        button_strip(DATA / "images" / name, caption)
     return 0
 
 

@@ -1,31 +1,20 @@
 #include "LevelText.h"
 
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
-#include "ManifestWords.h"
+#include "DescriptionLines.h"
 
 namespace formats {
 
 namespace {
 
-using Words = std::vector<std::string>;
-
-class LevelTextReader {
+class LevelTextReader : DescriptionLines {
  public:
   explicit LevelTextReader(const LevelNameId& idOf) : idOf_(idOf) {}
 
   LevelFields Read(std::string_view text) {
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    while (std::getline(lines, line)) {
-      ++lineNumber_;
-      std::istringstream words(line);
-      Words item{std::istream_iterator<std::string>(words), {}};
-      if (!item.empty() && item[0][0] != '#') Apply(item);
-    }
+    ForEachItem(text, [this](const Words& item) { Apply(item); });
     return level_;
   }
 
@@ -130,38 +119,12 @@ class LevelTextReader {
     return motion;
   }
 
-  int32_t Id(const std::string& name) {
-    try {
-      return idOf_(name);
-    } catch (const std::exception& error) {
-      Fail(error.what());
-    }
-  }
-
-  template <typename Integer>
-  Integer Number(const std::string& text) {
-    try {
-      return ParseNumber<Integer>(text);
-    } catch (const std::invalid_argument& error) {
-      Fail(error.what());
-    }
-  }
-
-  float Float(const std::string& text) {
-    try {
-      return ParseFloat(text);
-    } catch (const std::invalid_argument& error) {
-      Fail(error.what());
-    }
-  }
-
-  [[noreturn]] void Fail(const std::string& message) const {
-    throw std::invalid_argument("line " + std::to_string(lineNumber_) + ": " + message);
+  int32_t Id(const std::string& name) const {
+    return Checked([this, &name] { return idOf_(name); });
   }
 
   const LevelNameId& idOf_;
   LevelFields level_;
-  int lineNumber_ = 0;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ZR_NewRun.h"
+#include "forms/ZR_NewRun.h"
 
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameState.h"

@@ -1,0 +1,98 @@
+// The real program played as a person plays it, under an X server of the test's own: a copy
+// of the game folder, the mouse moved and clicked with xdotool, what it shows read from
+// screenshots and what it logs from its run log.
+#pragma once
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameRun.h"
+#include "fixtures/ScratchDirectory.h"
+#include "platform/d3d8/child_process.h"
+#include "platform/d3d8/x_server.h"
+
+namespace game_run {
+
+inline bool OnPath(const std::string& program) {
+  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string folder; std::getline(path, folder, ':');) {
+    if (std::filesystem::exists(std::filesystem::path(folder) / program)) return true;
+  }
+  return false;
+}
+
+inline int Red(uint32_t p) { return (p >> 16) & 0xFF; }
+inline int Green(uint32_t p) { return (p >> 8) & 0xFF; }
+inline int Blue(uint32_t p) { return p & 0xFF; }
+
+// The game folder as the build makes it, in a scratch folder of its own.
+class Game {
+ public:
+  explicit Game(const d3d8_test::XServer& server) : server_(server) {}
+
+  bool Start(const std::string& level) {
+    return process_.Start({copy_.Program(), "L:" + level},
+                          WithSanitizerExitCodes(server_.ClientEnvironment()));
+  }
+  std::string Log() const { return copy_.Log(); }
+  bool WaitForLog(const std::string& text, std::chrono::seconds timeout) const {
+    return copy_.WaitForLog(text, timeout);
+  }
+
+  d3d8_test::Image Shot() const { return server_.Screenshot(); }
+  // Kept beside the test for a person to look at, as "FOLDER/NAME.ppm".
+  void Keep(const d3d8_test::Image& shot, const std::string& folderName, const std::string& name) const {
+    const std::filesystem::path folder = std::filesystem::current_path() / folderName;
+    std::filesystem::create_directories(folder);
+    std::string header = "P6\n" + std::to_string(shot.width) + " " + std::to_string(shot.height) + "\n255\n";
+    std::string data(shot.pixels.size() * 3, '\0');
+    for (size_t i = 0; i < shot.pixels.size(); ++i) {
+      data[i * 3] = static_cast<char>(Red(shot.pixels[i]));
+      data[i * 3 + 1] = static_cast<char>(Green(shot.pixels[i]));
+      data[i * 3 + 2] = static_cast<char>(Blue(shot.pixels[i]));
+    }
+    std::FILE* file = std::fopen((folder / (name + ".ppm")).c_str(), "wb");
+    if (!file) return;
+    std::fwrite(header.data(), 1, header.size(), file);
+    std::fwrite(data.data(), 1, data.size(), file);
+    std::fclose(file);
+  }
+
+  void Xdotool(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    d3d8_test::ChildProcess tool;
+    if (tool.Start(command, server_.ClientEnvironment())) tool.Wait();
+  }
+  // A person's click lasts a moment, longer than a frame of the game.
+  void Click() const {
+    Xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    Xdotool({"mouseup", "1"});
+  }
+  // The game follows the mouse's motion, not where the pointer stands.
+  void MoveMouse(int dx, int dy = 0) const {
+    Xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+  }
+
+  // Ended as the session ends it; the exit status.
+  int Close() {
+    process_.Signal(SIGTERM);
+    return process_.WaitFor(std::chrono::seconds(60)).value_or(-100);
+  }
+
+ private:
+  const d3d8_test::XServer& server_;
+  GameCopy copy_;
+  d3d8_test::ChildProcess process_;
+};
+
+}  // namespace game_run
