@@ -5,6 +5,7 @@
 #include "Kernel/ZR_GraphRecords.h"
 #include "automats/BrickData.h"
 #include "automats/DebrisFacing.h"
+#include "automats/DebrisRandom.h"
 #include "physics/PhysRotation.h"
 #include "platform/crt/crt.h"
 
@@ -17,8 +18,6 @@ constexpr float kFadeOut = 0.0003f;
 constexpr float kMostAlpha = 0.32f;
 constexpr float kFadedInAlpha = 0.3f;
 constexpr float kFadedInSize = 1.1f;
-
-float Draw(int range, int offset) { return static_cast<float>(crt::rand() % range - offset); }
 
 void Retire(CZR_GameObject* puff, D3DMATERIAL8& material) {
   if (DustPuffCount > 0) --DustPuffCount;
@@ -42,9 +41,9 @@ void DustAutomat::InitObject(CZR_GameObject* object) {
   const CVector4 d = ViewAxis(frame);
   CVector4 p = d.Cross({0.0f, 1.0f, 0.0f, 0.0f});
   p.Normalize();
-  const CVector4 side = p * Draw(60, 30);
-  const CVector4 up{0.0f, Draw(80, 0), 0.0f, 0.0f};
-  const CVector4 towards = d * Draw(80, 0);
+  const CVector4 side = p * RandomStep(60, 30);
+  const CVector4 up{0.0f, RandomStep(80, 0), 0.0f, 0.0f};
+  const CVector4 towards = d * RandomStep(80, 0);
   data->drift = side + up + towards;
   data->drift.w = 0.0f;
   data->drift.Normalize();

@@ -13,8 +13,10 @@ constexpr float kLowestY = 12.0f;
 constexpr float kGrowth = 0.005f;
 constexpr std::int32_t kLastFrame = 15;
 
-}  // namespace
-
+// Advances the sprite animation of the object's state (AdvanceSpriteFrame) and answers
+// whether the animation can go on: false once it has played its last frame and would start
+// again, and for a state without a texture or a speed to play it at, which would never
+// come to an end.
 bool PlaySpriteOnce(CZR_GameObject* object, float* clock, float ms) {
   const CZR_ObjectTemplate* objectTemplate = object->m_pTemplate;
   const int state = object->m_state;
@@ -25,6 +27,8 @@ bool PlaySpriteOnce(CZR_GameObject* object, float* clock, float ms) {
   AdvanceSpriteFrame(object, clock, ms);
   return !(*clock < before);
 }
+
+}  // namespace
 
 Exploshion_FlareAutomat::Exploshion_FlareAutomat(CZR_GameMainFrame* owner) : CFiniteAutomat(owner) {
   m_Handlers[0] = &Exploshion_FlareAutomat::OnFlare;

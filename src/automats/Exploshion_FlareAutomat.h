@@ -28,9 +28,3 @@ class Exploshion_FlareAutomat : public CFiniteAutomat {
 inline FlareData* FlareDataOf(CZR_GameObject* object) {
   return object ? dynamic_cast<FlareData*>(object->m_pAutomatData) : nullptr;
 }
-
-// Advances the sprite animation of the object's state (AdvanceSpriteFrame) and answers
-// whether the animation can go on: false once it has played its last frame and would start
-// again, and for a state without a texture or a speed to play it at, which would never
-// come to an end.
-bool PlaySpriteOnce(CZR_GameObject* object, float* clock, float ms);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Kernel/ZR_GraphRecords.h"
+#include "automats/DebrisRandom.h"
 #include "automats/Splint_Automat.h"
 #include "platform/crt/crt.h"
 
@@ -11,10 +12,8 @@ namespace {
 constexpr float kBounce = -0.7f;
 constexpr float kAtRest = 0.001f;
 
-float Draw(int range, int offset, float step) { return static_cast<float>(crt::rand() % range - offset) * step; }
-
 void DrawSpin(float spin[3]) {
-  for (int axis = 0; axis < 3; ++axis) spin[axis] = Draw(10, 5, 0.01f);
+  for (int axis = 0; axis < 3; ++axis) spin[axis] = RandomStep(10, 5, 0.01f);
 }
 
 void Bounce(float* position, BrickSplinterData& data) {
@@ -38,8 +37,8 @@ void SplintBrick_Aut::InitObject(CZR_GameObject* object) {
   BrickSplinterData* data = PrepareData<BrickSplinterData>(object);
   *data = BrickSplinterData();
   Bind(object, data);
-  data->velocity[0] = Draw(6, 3, 0.005f);
-  data->velocity[2] = Draw(6, 3, 0.005f);
+  data->velocity[0] = RandomStep(6, 3, 0.005f);
+  data->velocity[2] = RandomStep(6, 3, 0.005f);
   data->velocity[1] = static_cast<float>(crt::rand() % 5) * 0.01f;
   DrawSpin(data->spin);
   data->fadeRate = static_cast<float>(crt::rand() % 5 + 1) * 0.0002f;

@@ -3,6 +3,7 @@
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_Level.h"
+#include "automats/DebrisRandom.h"
 #include "platform/crt/crt.h"
 
 namespace {
@@ -15,8 +16,6 @@ constexpr float kHomeY = 3.0f;
 constexpr float kHomeZ = 163.0f;
 constexpr float kHomeSpeed = 0.3f;
 constexpr float kHomeReach = 10.0f;
-
-float Draw(int range, int offset, float step) { return static_cast<float>(crt::rand() % range - offset) * step; }
 
 bool GameOver() { return static_cast<std::uint32_t>(LivesLeft) >= kNoLivesLeft; }
 
@@ -51,10 +50,10 @@ void Splint_Automat::InitObject(CZR_GameObject* object) {
   SplinterData* data = PrepareData<SplinterData>(object);
   *data = SplinterData();
   Bind(object, data);
-  data->velocity[0] = Draw(20, 10, 0.01f);
-  data->velocity[2] = Draw(20, 10, 0.01f);
+  data->velocity[0] = RandomStep(20, 10, 0.01f);
+  data->velocity[2] = RandomStep(20, 10, 0.01f);
   data->velocity[1] = static_cast<float>(crt::rand() % 5 + 10) * 0.01f;
-  for (float& spin : data->spin) spin = Draw(20, 10, 0.01f);
+  for (float& spin : data->spin) spin = RandomStep(20, 10, 0.01f);
 }
 
 void Splint_Automat::OnFall(CZR_GameObject* object, float ms) {

@@ -102,6 +102,7 @@ inline formats::ArchiveWriter Archive() {
   writer.Entry("Ob_ExploshionOfBrick.god", formats::TemplateBytes(blast));
   writer.Entry("Ob_ExploshionFlare.god", formats::TemplateBytes(flare("T_Flare16.tex")));
   writer.Entry("Ob_ShortFlare.god", formats::TemplateBytes(flare("T_Flare4.tex")));
+  writer.Entry("Ob_BareFlare.god", formats::TemplateBytes(made("Exploshion_FlareAutomat", "Layer_Debris")));
   writer.Entry("Ob_DustFlare.god", formats::TemplateBytes(made("DustAutomat", "Layer_Debris")));
   writer.Entry("Ob_BubleWater.god", formats::TemplateBytes(made("Buble_Automat", "Layer_Debris")));
   return writer;

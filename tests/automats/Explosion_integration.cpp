@@ -135,7 +135,7 @@ TEST_F(Explosions, TheFlareFacesTheCameraAtARandomRollAboveY12GrowsAndEndsAtFram
   EXPECT_NEAR(flare->m_world.Row(2).Dot(d), 1.0f, 1e-5f);
 }
 
-TEST_F(Explosions, AFlareOfFewerThanSixteenFramesEndsWhenItsAnimationWouldStartAgain) {
+TEST_F(Explosions, AFlareOfFewerThanSixteenFramesEndsWhenItsAnimationWouldStartAgainOneWithoutAtOnce) {
   CZR_GameObject* flare = Started("Ob_ShortFlare.god");
   int frames = 0;
   int lastShown = 0;
@@ -147,6 +147,10 @@ TEST_F(Explosions, AFlareOfFewerThanSixteenFramesEndsWhenItsAnimationWouldStartA
   // Four frames at 30 a second: 133 ms, the last frame shown before.
   EXPECT_EQ(frames, 14);
   EXPECT_EQ(lastShown, 3);
+  // Without a texture to play it would never come to an end: it goes at once.
+  CZR_GameObject* bare = Started("Ob_BareFlare.god");
+  Run(10.0f, 1);
+  EXPECT_FALSE(bare->m_active);
 }
 
 TEST_F(Explosions, WhatABrokenExplosiveBrickLeavesIsGoneWithinItsLifetimes) {
