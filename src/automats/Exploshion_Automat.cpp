@@ -35,8 +35,11 @@ Exploshion_Automat::Exploshion_Automat(CZR_GameMainFrame* owner) : CFiniteAutoma
   m_Handlers[0] = &Exploshion_Automat::OnGrow;
 }
 
+// An explosion retired by someone else before it faded still has its sphere: it must not
+// stay in the world, striking on its own, once the object serves a new explosion.
 void Exploshion_Automat::InitObject(CZR_GameObject* object) {
   ExplosionData* data = PrepareData<ExplosionData>(object);
+  ForgetBody(*data);
   *data = ExplosionData();
   Bind(object, data);
 }

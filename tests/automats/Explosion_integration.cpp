@@ -58,6 +58,16 @@ TEST_F(Explosions, AnExplosionGrowsToTwiceItsRadiusAndFadesAwayWithItsSphere) {
   }
 }
 
+TEST_F(Explosions, AnExplosionRetiredBeforeItFadedTakesItsSphereOutOfTheWorldWhenReused) {
+  CZR_GameObject* blast = Started("Ob_ExploshionOfBrick.god");
+  CPhysBody* first = ExplosionDataOf(blast)->body;
+  blast->DeactivateTree();
+  EXPECT_EQ(Started("Ob_ExploshionOfBrick.god"), blast);
+  EXPECT_NE(ExplosionDataOf(blast)->body, first);
+  // A destroyed body has lost its owner.
+  EXPECT_EQ(first->GetOwner(), nullptr);
+}
+
 TEST_F(Explosions, ContactsStrikeBricksAtOnceAndMachinesLaterButWaterOnlyOnesOnlyWater) {
   CZR_GameObject* blast = Started("Ob_ExploshionOfBrick.god");
   CZR_GameObject* water = Started("Ob_ExploshionOfBrick.god");
