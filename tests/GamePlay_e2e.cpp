@@ -274,8 +274,10 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
     if (ball && paddle) Steer(*game, *paddle, ball->x < kWidth / 2 ? kWidth - 60 : 60);
     // A new ball held on the paddle is sent off again.
     if (ball && paddle && ball->y > kPaddleBandTop - 40 && std::abs(ball->x - paddle->x) < 60) game->Click();
-    // The ball went out of the field: for a while there is none, and the paddle is gone.
-    missing = ball || paddle ? 0 : missing + 1;
+    // The ball went out of the field: for a while there is none. The paddle's splinters, of
+    // its own colours, lie about where it burst, so its look does not tell; the lives HUD
+    // below confirms the loss.
+    missing = ball ? 0 : missing + 1;
     if (missing >= 3) gone = true;
     lifeLost = gone && previous.width == kWidth && DifferingPixels(before, previous, kLivesHud) > 15 &&
                DifferingPixels(before, shot, kLivesHud) > 15;

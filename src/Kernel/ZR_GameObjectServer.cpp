@@ -133,8 +133,9 @@ void CZR_GameObjectServer::ReuseObject(CZR_GameObject* object, CZR_GameObject* p
   block->compoundGroup = kNoGroup;
   block->motionGroup = kNoGroup;
   PutInUse(*object, parent);
-  BindAutomat(object);
+  // The copies come first, as for a new object: the automat's InitObject may change them.
   CopyFromTemplate(*object, *object->m_pTemplate);
+  BindAutomat(object);
   object->BindWeapons();
   object->InitSpawnTimers();
   CreateChildren(object);

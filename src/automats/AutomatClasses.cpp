@@ -8,6 +8,12 @@
 #include "automats/Brick_Automat.h"
 #include "automats/Automat_PrizeIcon.h"
 #include "automats/Prize_Automat.h"
+#include "automats/Splint_Automat.h"
+#include "automats/SplintBrick_Aut.h"
+#include "automats/Exploshion_Automat.h"
+#include "automats/Exploshion_FlareAutomat.h"
+#include "automats/DustAutomat.h"
+#include "automats/Buble_Automat.h"
 
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
@@ -22,14 +28,14 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Letters_Automat", &CreateAutomat<Letters_Automat>},
     {"Container_Automat", nullptr},
     {"Prize_Automat", &CreateAutomat<Prize_Automat>},
-    {"Splint_Automat", nullptr},
+    {"Splint_Automat", &CreateAutomat<Splint_Automat>},
     {"Spaun_Automat", nullptr},
     {"Wheel_Automat", nullptr},
     {"Sin_Automat", nullptr},
-    {"SplintBrick_Aut", nullptr},
+    {"SplintBrick_Aut", &CreateAutomat<SplintBrick_Aut>},
     {"Bulet_Automat", nullptr},
-    {"Exploshion_Automat", nullptr},
-    {"Exploshion_FlareAutomat", nullptr},
+    {"Exploshion_Automat", &CreateAutomat<Exploshion_Automat>},
+    {"Exploshion_FlareAutomat", &CreateAutomat<Exploshion_FlareAutomat>},
     {"Linthing_FlareAutomat", nullptr},
     {"Word_Automat", &CreateAutomat<Word_Automat>},
     {"Automat_FramePrieze", nullptr},
@@ -43,9 +49,9 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Automat_Fade", nullptr},
     {"Automat_Shadow", &CreateAutomat<Automat_Shadow>},
     {"Cursor_Automat", nullptr},
-    {"DustAutomat", nullptr},
+    {"DustAutomat", &CreateAutomat<DustAutomat>},
     {"Planet_Automat", nullptr},
-    {"Buble_Automat", nullptr},
+    {"Buble_Automat", &CreateAutomat<Buble_Automat>},
     {"Automat_Stars", nullptr},
 }};
 

@@ -17,7 +17,6 @@
 #include "automats/BallData.h"
 #include "automats/BallRules.h"
 #include "automats/Automat_Board.h"
-#include "automats/BallSeams.h"
 #include "automats/BrickData.h"
 #include "physics/PhysBody.h"
 #include "platform/crt/crt.h"

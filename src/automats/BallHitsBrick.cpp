@@ -9,7 +9,7 @@
 #include "Kernel/ZR_StartUpState.h"
 #include "automats/BallData.h"
 #include "automats/BallRules.h"
-#include "automats/BallSeams.h"
+#include "automats/Exploshion_Automat.h"
 #include "automats/BrickHit.h"
 #include "automats/BrickData.h"
 #include "automats/ContactCallbacks.h"

@@ -13,7 +13,7 @@
 #include "automats/BallData.h"
 #include "automats/BallRules.h"
 #include "automats/Automat_Board.h"
-#include "automats/BallSeams.h"
+#include "automats/Exploshion_Automat.h"
 #include "automats/DebrisSpawners.h"
 #include "automats/PrizeData.h"
 #include "automats/StartedObject.h"

@@ -11,6 +11,7 @@
 #include "automats/BrickOwnTexture.h"
 #include "automats/BrickSounds.h"
 #include "automats/DebrisSpawners.h"
+#include "automats/Exploshion_Automat.h"
 #include "automats/PrizeDrop.h"
 #include "automats/StartedObject.h"
 #include "physics/PhysBody.h"
@@ -24,6 +25,7 @@ constexpr float kShakeMs = 500.0f;
 constexpr float kBombShake = 1.0f;
 constexpr float kExplosiveShake = 0.5f;
 constexpr std::uint16_t kManyBubbles = 30;
+constexpr float kBombRadius = 13.0f;
 
 bool IsTemplate(const CZR_GameObject* object, ResourceID known) {
   return known != kNoResource && object->Block()->templateId == known;
@@ -173,7 +175,7 @@ class HitPass {
       const bool bomb = IsTemplate(m_brick, WellKnownIds.Ob_Machine_bomb);
       CZR_GameObject* explosion = StartAt(WellKnownIds.Ob_ExploshionOfBrick, at);
       if (m_frame) ShakeCamera(m_frame, kShakeMs, bomb ? kBombShake : kExplosiveShake);
-      if (bomb && explosion) MakeExplosionLarge(explosion);
+      if (bomb) EnlargeExplosion(explosion, kBombRadius);
       StartAt(WellKnownIds.Ob_ExploshionFlare, at);
       if (Play(BrickSound::kExplosiveDestroyed) && GlobalLog) GlobalLog->Write("EL\n");
       AddScore(kScoreExplosiveDestroyed);

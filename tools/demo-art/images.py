@@ -396,3 +396,77 @@ def emblem():
 
 
 PICTURES["emblem.tga"] = emblem
+
+
+def explosive_brick():
+    """A brick that explodes: dark red, with black and amber warning stripes across it."""
+    def stripes(x, y, colour):
+        if 10 <= y <= 21:
+            return [36, 24, 16] if ((x + y) // 6) % 2 else [250, 176, 40]
+        return colour
+
+    return framed(64, 32, 89, [188, 46, 30], [120, 20, 14], [70, 10, 6], 3, stripes)
+
+
+def water_brick():
+    """A brick of water: deep blue with light ripples."""
+    def ripples(x, y, colour):
+        wave = math.sin(x * 0.3 + 3 * math.sin(y * 0.4)) * 0.5 + 0.5
+        return mix(colour, [170, 230, 255], 0.45 * wave ** 4)
+
+    return framed(64, 32, 97, [40, 130, 210], [16, 70, 150], [8, 40, 90], 3, ripples)
+
+
+def blast():
+    """The blast's fire: bright yellow cores in orange flame."""
+    picture = Picture(64, 64)
+    noise = fractal(101, (4, 8, 16))
+    for y in range(64):
+        for x in range(64):
+            n = noise(x / 64, y / 64)
+            picture.put(x, y, mix([200, 50, 10], [255, 236, 140], smooth((n - 0.35) / 0.4)) + [255])
+    return picture
+
+
+def flare():
+    """The explosion's flare in 16 frames side by side: a star of rays that opens and fades."""
+    size, frames = 64, 16
+    picture = Picture(size * frames, size, [255, 220, 150, 0])
+    for k in range(frames):
+        t = k / (frames - 1)
+        reach, strength = 0.45 + 0.55 * t, (1 - t) ** 1.2
+        for y in range(size):
+            for x in range(size):
+                u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+                r, a = math.hypot(u, v), math.atan2(v, u)
+                ray = (0.5 + 0.5 * math.cos(a * 8)) ** 6
+                core = 1 - smooth(r / (0.25 + 0.25 * t))
+                glow = (1 - smooth(r / reach)) * (0.35 + 0.65 * ray)
+                alpha = strength * min(1.0, core + 1.4 * glow)
+                colour = mix([255, 150, 40], [255, 250, 220], core)
+                picture.put(k * size + x, y, colour + [255 * alpha])
+    return picture
+
+
+def bubble():
+    """A water bubble: a thin bright ring with a highlight, clear inside."""
+    size = 32
+    picture = Picture(size, size, [255, 255, 255, 0])
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+            r = math.hypot(u, v)
+            ring = max(0.0, 1 - abs(r - 0.82) / 0.14) if r < 1 else 0.0
+            spot = max(0.0, 1 - math.hypot(u + 0.35, v + 0.35) / 0.22)
+            picture.put(x, y, [255, 255, 255, 255 * min(1.0, 0.15 * (r < 0.9) + ring + spot)])
+    return picture
+
+
+PICTURES.update({
+    "brick_explosive.png": explosive_brick,
+    "brick_water.png": water_brick,
+    "blast.png": blast,
+    "flare.tga": flare,
+    "bubble.tga": bubble,
+    "dust.tga": lambda: radial(32, [214, 190, 150], lambda r: 0.8 * (1 - smooth(r)) ** 1.5),
+})

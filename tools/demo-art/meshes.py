@@ -104,6 +104,14 @@ def sphere(radius, rings=12, segments=20):
     return m
 
 
+def facing_quad(half):
+    """A square in the x-y plane facing +z, for the sprites that turn towards the camera."""
+    m = Mesh()
+    m.quad([(-half, half, 0), (half, half, 0), (half, -half, 0), (-half, -half, 0)], (0, 0, 1),
+           [(0, 0), (1, 0), (1, 1), (0, 1)])
+    return m
+
+
 def ground(x0, x1, z0, z1, tile):
     m = Mesh()
     m.quad([(x0, 0, z0), (x1, 0, z0), (x1, 0, z1), (x0, 0, z1)], (0, 1, 0),
@@ -157,4 +165,7 @@ MESHES = {
     "board_gem": lambda: sphere(1.1, 8, 12),
     "board_magnet": lambda: box(-25, 25, -0.8, 0.8, -0.6, 0.6),
     "splinter": lambda: box(-1.2, 1.2, -0.6, 0.6, -0.9, 0.9),
+    "blast": lambda: sphere(1.0, 10, 16),
+    "facing_quad": lambda: facing_quad(4.0),
+    "flare_quad": lambda: facing_quad(7.0),
 }

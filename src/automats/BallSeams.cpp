@@ -1,3 +1,0 @@
-#include "automats/BallSeams.h"
-
-void EnlargeExplosion(CZR_GameObject*, float) {}
