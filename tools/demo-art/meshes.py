@@ -140,6 +140,39 @@ def board_end(side):
     return block.add(cylinder(reach, 0, 3.2, -2.8, 2.8))
 
 
+def along_z(mesh):
+    """The mesh turned so that its y axis points along -z: the way the paddle's rockets fly."""
+    m = Mesh()
+    m.positions = [(x, z, -y) for x, y, z in mesh.positions]
+    m.normals = [(x, z, -y) for x, y, z in mesh.normals]
+    m.uvs = list(mesh.uvs)
+    m.faces = list(mesh.faces)
+    return m
+
+
+def rocket(radius, length):
+    """A rocket standing on its tail: a body, a narrower nose above it and four fins."""
+    body = cylinder(0, 0, radius, -length / 2, length / 4)
+    nose = cylinder(0, 0, radius * 0.55, length / 4, length / 2, sides=8)
+    fins = box(-radius * 2, radius * 2, -length / 2, -length / 4, -radius * 0.2, radius * 0.2)
+    fins = fins.add(box(-radius * 0.2, radius * 0.2, -length / 2, -length / 4, -radius * 2, radius * 2))
+    return body.add(nose).add(fins)
+
+
+def weapon_base():
+    """The block a mounted gun or cannon stands on."""
+    return box(-3, 3, -1.5, 1.5, -3, 3)
+
+
+def gun_barrels():
+    """Three barrels round the z axis, so that their spin shows."""
+    m = Mesh()
+    for i in range(3):
+        a = 2 * math.pi * i / 3
+        m = m.add(along_z(cylinder(1.0 * math.cos(a), 1.0 * math.sin(a), 0.5, -1, 9, sides=8)))
+    return m
+
+
 MESHES = {
     "desert": lambda: ground(-600, 760, -900, 340, 80),
     "floor": lambda: ground(0, 160, 0, 180, 20),
@@ -154,4 +187,12 @@ MESHES = {
     "board_gem": lambda: sphere(1.1, 8, 12),
     "board_magnet": lambda: box(-25, 25, -0.8, 0.8, -0.6, 0.6),
     "splinter": lambda: box(-1.2, 1.2, -0.6, 0.6, -0.9, 0.9),
+    "bullet": lambda: sphere(1.0, 6, 8),
+    "shell": lambda: sphere(2.0, 8, 12),
+    "rocket": lambda: along_z(rocket(1.0, 8.0)),
+    "big_rocket": lambda: rocket(1.8, 16.0),
+    "weapon_base": weapon_base,
+    "gun_barrels": gun_barrels,
+    "case_shot_barrel": lambda: along_z(cylinder(0, 0, 1.8, -1, 5, sides=12)),
+    "cannon_barrel": lambda: along_z(cylinder(0, 0, 1.4, -1, 10, sides=12)),
 }
