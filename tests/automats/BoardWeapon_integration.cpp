@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "automats/BrickData.h"
 #include "automats/Bulet_Automat.h"
 #include "automats/BulletData.h"
+#include "automats/BulletRules.h"
 #include "automats/ContactCallbacks.h"
 #include "automats/GameWorld.h"
 #include "formats/TemplateWriter.h"
@@ -167,6 +169,38 @@ class BoardWeapon : public ::testing::Test {
     return object;
   }
 
+  // A brick as the bricks' set-up leaves it: its record and a sphere body of the material at
+  // the place.
+  BrickData* PlaceBrick(float x, float y, float z, GameMaterial material) {
+    CZR_GameObject* brick = session_->Create("Ob_Part.god");
+    auto* record = new BrickData();
+    brick->m_pAutomatData = record;
+    PhysBodyDesc desc;
+    desc.pOwner = brick;
+    desc.position.Set(x, y, z, 1.0f);
+    CPhysSphere* body = world_->CreateSphere(4.0f, &desc);
+    body->SetMaterial(session_->frame.m_Materials[material]);
+    record->body = body;
+    return record;
+  }
+
+  // The active projectiles of the template.
+  std::vector<CZR_GameObject*> Flying(ResourceID templateId) {
+    std::vector<CZR_GameObject*> found;
+    for (CPtrArray<CZR_GameObject>* list : {&session_->Layer(0).Opaque(), &session_->Layer(0).Transparent()}) {
+      for (std::uint16_t i = 0; i < list->m_nCount; ++i) {
+        CZR_GameObject* object = list->m_ppItems[i];
+        if (object->m_active && object->Block()->templateId == templateId) found.push_back(object);
+      }
+    }
+    return found;
+  }
+
+  // A fired rocket's flight, frame by frame, until it ends or the frames run out.
+  static void Fly(CZR_GameObject* rocket, int frames) {
+    for (int i = 0; i < frames && rocket->m_active; ++i) rocket->CallUpdate(10.0f);
+  }
+
   std::unique_ptr<GameObjectSession> session_;
   std::unique_ptr<CPhysWorld> world_;
   std::unique_ptr<CZR_InputManager> input_;
@@ -295,14 +329,9 @@ TEST_F(BoardWeapon, AGunBulletKeepsItsXFallsAndBouncesAtTwo) {
   HoldFire(true);
   Frame();
   HoldFire(false);
-  CZR_GameObject* bullet = nullptr;
-  for (CPtrArray<CZR_GameObject>* list : {&session_->Layer(0).Opaque(), &session_->Layer(0).Transparent()}) {
-    for (std::uint16_t i = 0; i < list->m_nCount; ++i) {
-      CZR_GameObject* object = list->m_ppItems[i];
-      if (object->m_active && object->Block()->templateId == WellKnownIds.Ob_Bulet) bullet = object;
-    }
-  }
-  ASSERT_NE(bullet, nullptr);
+  const std::vector<CZR_GameObject*> bullets = Flying(WellKnownIds.Ob_Bulet);
+  ASSERT_EQ(bullets.size(), 1u);
+  CZR_GameObject* bullet = bullets[0];
   BulletData& data = *BulletDataOf(bullet);
   EXPECT_TRUE(data.ballistic);
   const float x = bullet->m_world.Row(3).x;
@@ -319,6 +348,90 @@ TEST_F(BoardWeapon, AGunBulletKeepsItsXFallsAndBouncesAtTwo) {
     EXPECT_EQ(bullet->m_world.Row(3).x, x);
   }
   EXPECT_GE(bounces, 1);
+}
+
+TEST_F(BoardWeapon, PelletsAimNowAndThenAtABrickAheadElseFlyInTheSpread) {
+  // The pellets leave from (80, 10, 165); this brick lies inside the aim cone ahead.
+  const CVector4 toBrick = CVector4{4.0f, 0.0f, -105.0f, 0.0f}.Normalize();
+  PlaceBrick(84.0f, 10.0f, 60.0f, kMaterialStone);
+  PlaceBrick(20.0f, 10.0f, 60.0f, kMaterialStone);  // outside the cone
+  Mount(kWeaponCaseShot, 14.0f);
+  HoldFire(true);
+  for (int i = 0; i < 250; ++i) Frame();  // three shots, a second apart
+  const std::vector<CZR_GameObject*> pellets = Flying(WellKnownIds.Ob_Bulet);
+  ASSERT_EQ(pellets.size(), 21u);
+  const float spread = std::tan(0.2f);
+  int aimed = 0;
+  for (CZR_GameObject* pellet : pellets) {
+    const CVector4& d = BulletDataOf(pellet)->direction;
+    EXPECT_LT(d.z, 0.0f);
+    // The paddle bobs: the origin is a little above or below y 10.
+    if (d.Distance(toBrick) < 0.01f) {
+      ++aimed;
+      continue;
+    }
+    EXPECT_GE(d.y, 0.0f);
+    EXPECT_LE(d.y / -d.z, spread + 1e-6f);
+    EXPECT_LE(std::fabs(d.x / d.z), 0.5f * spread + 1e-6f);
+  }
+  EXPECT_GT(aimed, 0);
+  EXPECT_LT(aimed, 21);
+}
+
+TEST_F(BoardWeapon, ASmartRocketWithoutATargetExplodesAboveEightyAndOneWhoseTargetLeftHovers) {
+  CZR_GameObject* lone = Mount(kWeaponSmartRocket, 1.0f);
+  Fly(lone, 40);
+  HoldFire(true);
+  Frame();
+  HoldFire(false);
+  Fly(lone, 500);
+  EXPECT_FALSE(lone->m_active);
+  EXPECT_GT(lone->m_world.Row(3).y, 80.0f);
+
+  BrickData* brick = PlaceBrick(80.0f, 3.0f, 40.0f, kMaterialStone);
+  CZR_GameObject* target = static_cast<CZR_GameObject*>(brick->body->GetOwner());
+  CZR_GameObject* rocket = Data().weaponObject;
+  ASSERT_NE(rocket, nullptr);
+  Fly(rocket, 40);
+  WeaponCooldown = 0.0f;
+  HoldFire(true);
+  Frame();
+  HoldFire(false);
+  BulletData& flight = *BulletDataOf(rocket);
+  for (int i = 0; i < 500 && flight.launched; ++i) rocket->CallUpdate(10.0f);
+  ASSERT_EQ(flight.target, target);
+  // The brick leaves play: its body goes, then the brick itself.
+  brick->body->Destroy();
+  brick->body = nullptr;
+  target->m_active = false;
+  rocket->CallUpdate(10.0f);
+  const CVector4 hover = rocket->m_world.Row(3);
+  Fly(rocket, 20);
+  EXPECT_TRUE(rocket->m_active);
+  EXPECT_EQ(rocket->m_world.Row(3), hover);
+  BrickData* next = PlaceBrick(120.0f, 3.0f, 40.0f, kMaterialOrder);
+  rocket->CallUpdate(10.0f);
+  EXPECT_EQ(flight.target, next->body->GetOwner());
+  rocket->CallUpdate(10.0f);
+  EXPECT_FALSE(rocket->m_world.Row(3) == hover);
+}
+
+TEST_F(BoardWeapon, TheRocketsAimOnlyAtWhatTheyMayStrike) {
+  CZR_GameMainFrame& frame = session_->frame;
+  BrickData* order = PlaceBrick(10.0f, 5.0f, 10.0f, kMaterialOrder);
+  PlaceBrick(20.0f, 3.0f, 10.0f, kMaterialStone);
+  PlaceBrick(30.0f, 20.0f, 10.0f, kMaterialStone)->barrierPiece = true;
+  PlaceBrick(40.0f, 15.0f, 10.0f, kMaterialStone)->container = true;
+  PlaceBrick(50.0f, 12.0f, 10.0f, kMaterialOrder)->undestroyable = true;
+  BrickData* creature = PlaceBrick(60.0f, 9.0f, 10.0f, kMaterialEnemy);
+  BrickData* wall = PlaceBrick(70.0f, 30.0f, 10.0f, kMaterialWall);
+  const BodyTarget big = HighestBigRocketTarget(frame);
+  EXPECT_EQ(big.owner, order->body->GetOwner());
+  EXPECT_EQ(big.position.y, 5.0f);
+  // The smart rocket's zap targets take in the creature.
+  EXPECT_EQ(HighestZapTarget(frame, false).owner, creature->body->GetOwner());
+  EXPECT_FALSE(IsZapTarget(frame, *wall->body));
+  EXPECT_TRUE(IsZapTarget(frame, *order->body));
 }
 
 TEST_F(BoardWeapon, APlasmaShotFliesAtHalfThePaddlesSpeedAndEndsOutOfTheBox) {
