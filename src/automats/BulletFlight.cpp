@@ -1,5 +1,4 @@
 // The flight of each kind of projectile, and how a projectile ends.
-#include <cmath>
 
 #include "Kernel/ZR_CameraShake.h"
 #include "Kernel/ZR_GameMainFrame.h"
@@ -24,6 +23,8 @@ constexpr float kBigRocketShake = 6.0f;
 constexpr float kShellBlastRadius = 25.0f;
 constexpr float kBigRocketBlastRadius = 35.0f;
 constexpr float kTargetHeight = 80.0f;
+// A hovering smart rocket takes any target above this.
+constexpr float kRetargetFloor = -5000.0f;
 constexpr float kPlainSpeed = 0.2f;
 constexpr float kSlowSpeed = 0.1f;
 constexpr float kBulletGravity = 0.0001f;
@@ -92,7 +93,7 @@ void ChooseSmartTarget(CZR_GameObject* rocket, BulletData& data) {
     WorldPosition(creature, data.targetPoint);
   } else {
     const BodyTarget best = HighestZapTarget(frame, true);
-    if (best.owner && std::fabs(best.position.y) > 0.0f) Aim(data, best);
+    if (best.owner && best.position.y > 0.0f) Aim(data, best);
   }
   data.launched = false;
   data.direction = rocket->m_world.Row(2).Negate();
@@ -102,7 +103,7 @@ void ChooseSmartTarget(CZR_GameObject* rocket, BulletData& data) {
 void ChooseBigRocketTarget(CZR_GameObject* rocket, BulletData& data) {
   const BodyTarget best = HighestBigRocketTarget(*rocket->m_pFrame);
   data.target = nullptr;
-  if (best.owner && std::fabs(best.position.y) > 0.0f) {
+  if (best.owner && best.position.y > 0.0f) {
     Aim(data, best);
     data.targetPoint.y = 0.0f;
   }
@@ -220,7 +221,7 @@ void FlySmartRocket(CZR_GameObject* rocket, BulletData& data, float ms) {
   } else if (!data.target->m_active) {
     // The target left play: the rocket hovers until another one exists.
     const BodyTarget best = HighestZapTarget(*rocket->m_pFrame, false);
-    if (best.owner) {
+    if (best.owner && best.position.y > kRetargetFloor) {
       Aim(data, best);
       data.direction = rocket->m_world.Row(2).Negate();
     }

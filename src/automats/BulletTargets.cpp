@@ -31,8 +31,8 @@ bool IsBigRocketTarget(const CZR_GameMainFrame& frame, const CPhysBody& body) {
   return !(Is(frame, body, kMaterialOrder) && brick && brick->undestroyable);
 }
 
-// The highest of the bodies that pass the filter: a body higher than the best so far becomes
-// the candidate, and the best becomes the magnitude of its height.
+// The highest of the bodies that pass the filter. Heights are compared as they are, so that
+// a body sunk below the ground never wins over one above it.
 template <typename Filter>
 BodyTarget Highest(const CZR_GameMainFrame& frame, Filter&& filter) {
   BodyTarget target;
@@ -44,7 +44,7 @@ BodyTarget Highest(const CZR_GameMainFrame& frame, Filter&& filter) {
     if (!body || !OwnerOf(*body) || !filter(*body, target.owner != nullptr)) continue;
     const CVector4& at = *body->m_pPosition;
     if (at.y <= best) continue;
-    best = std::fabs(at.y);
+    best = at.y;
     target.owner = OwnerOf(*body);
     target.position = at;
   }

@@ -434,6 +434,12 @@ TEST_F(BoardWeapon, TheRocketsAimOnlyAtWhatTheyMayStrike) {
   EXPECT_TRUE(IsZapTarget(frame, *order->body));
 }
 
+TEST_F(BoardWeapon, ABrickSunkBelowTheGroundIsLowerThanAnyAboveItWhateverItsDepth) {
+  PlaceBrick(0.0f, -50.0f, 10.0f, kMaterialStone);
+  BrickData* above = PlaceBrick(10.0f, 5.0f, 10.0f, kMaterialStone);
+  EXPECT_EQ(HighestZapTarget(session_->frame, false).owner, above->body->GetOwner());
+}
+
 TEST_F(BoardWeapon, APlasmaShotFliesAtHalfThePaddlesSpeedAndEndsOutOfTheBox) {
   CZR_GameObject* pellet = Projectile("Ob_Bulet.god", 80.0f, 10.0f, 100.0f);
   CZR_GameObject* plasma = Projectile("Ob_Bulet.god", 80.0f, 10.0f, 100.0f);
