@@ -4,7 +4,6 @@
 
 #include "Kernel/ZR_Vector4.h"
 
-class CPhysBody;
 class CZR_GameMainFrame;
 class CZR_GameObject;
 struct BulletData;
@@ -36,7 +35,3 @@ BodyTarget HighestBigRocketTarget(const CZR_GameMainFrame& frame);
 
 // What the shots of the case shot, the gun and the cannon fly along when nothing aims them.
 CVector4 RandomShotDirection();
-
-// A zap target: a body with an owner of "Stone", "Order" or "Enemy", but no barrier piece or
-// container, no undestroyable brick and no flyer that is not patrolling in play.
-bool IsZapTarget(const CZR_GameMainFrame& frame, const CPhysBody& body);

@@ -7,6 +7,7 @@
 #include "automats/BrickData.h"
 #include "automats/BulletRules.h"
 #include "automats/BulletSeams.h"
+#include "automats/ZapTarget.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysMaterial.h"
 #include "physics/PhysWorld.h"

@@ -23,6 +23,7 @@
 #include "automats/Bulet_Automat.h"
 #include "automats/BulletData.h"
 #include "automats/BulletRules.h"
+#include "automats/ZapTarget.h"
 #include "automats/ContactCallbacks.h"
 #include "automats/GameWorld.h"
 #include "formats/TemplateWriter.h"
