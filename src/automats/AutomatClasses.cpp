@@ -5,6 +5,8 @@
 #include "automats/Automat_Board.h"
 #include "automats/Automat_Ball.h"
 #include "automats/Automat_Shadow.h"
+#include "automats/Automat_weapon.h"
+#include "automats/Bulet_Automat.h"
 #include "automats/Brick_Automat.h"
 #include "automats/Automat_PrizeIcon.h"
 #include "automats/Prize_Automat.h"
@@ -33,7 +35,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Wheel_Automat", nullptr},
     {"Sin_Automat", nullptr},
     {"SplintBrick_Aut", &CreateAutomat<SplintBrick_Aut>},
-    {"Bulet_Automat", nullptr},
+    {"Bulet_Automat", &CreateAutomat<Bulet_Automat>},
     {"Exploshion_Automat", &CreateAutomat<Exploshion_Automat>},
     {"Exploshion_FlareAutomat", &CreateAutomat<Exploshion_FlareAutomat>},
     {"Linthing_FlareAutomat", nullptr},
@@ -45,7 +47,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Automat_LightingBig", nullptr},
     {"Automat_Meteor", nullptr},
     {"Automat_ufo", nullptr},
-    {"Automat_weapon", nullptr},
+    {"Automat_weapon", &CreateAutomat<Automat_weapon>},
     {"Automat_Fade", nullptr},
     {"Automat_Shadow", &CreateAutomat<Automat_Shadow>},
     {"Cursor_Automat", nullptr},

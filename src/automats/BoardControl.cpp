@@ -11,7 +11,7 @@
 #include "Kernel/ZR_InputManager.h"
 #include "automats/Automat_Board.h"
 #include "automats/BoardParts.h"
-#include "automats/BoardSeams.h"
+#include "automats/BoardWeapon.h"
 #include "physics/PhysBody.h"
 #include "platform/win32/win32.h"
 

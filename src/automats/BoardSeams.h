@@ -1,7 +1,6 @@
-// What the paddle calls in behaviours that are not part of the game yet: the bolt of a zap
-// and the weapons. BoardSeams.cpp holds stand-ins that leave each call without effect until
-// those behaviours join the tree, when their own definitions take the place of the
-// stand-ins.
+// What the paddle calls in a behaviour that is not part of the game yet: the bolt of a zap.
+// BoardSeams.cpp holds a stand-in that leaves the call without effect until that behaviour
+// joins the tree, when its own definition takes the place of the stand-in.
 #pragma once
 
 class CZR_GameObject;
@@ -9,5 +8,3 @@ struct CVector4;
 
 // The bolt's source object and end point, set before the bolt is started.
 void AimBoltFlare(CZR_GameObject* bolt, CZR_GameObject* source, const CVector4& endPoint);
-// The mounted weapon model's placement and the shots of the running weapon prize.
-void RunBoardWeapon(CZR_GameObject* board, float ms);

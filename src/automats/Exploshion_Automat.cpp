@@ -103,6 +103,13 @@ void EnlargeExplosion(CZR_GameObject* explosion, float radius) {
   data->growth *= 2.0f;
 }
 
+void EnlargeSlowFadingExplosion(CZR_GameObject* explosion, float radius) {
+  ExplosionData* data = ExplosionDataOf(explosion);
+  if (!data) return;
+  data->radius = radius;
+  data->fadeFactor *= 0.5f;
+}
+
 void MakeExplosionWaterOnly(CZR_GameObject* explosion) {
   if (ExplosionData* data = ExplosionDataOf(explosion)) data->waterOnly = true;
 }

@@ -34,5 +34,8 @@ inline ExplosionData* ExplosionDataOf(CZR_GameObject* object) {
 // An explosion just started: its radius set, its growth rate doubled; nothing for another
 // object.
 void EnlargeExplosion(CZR_GameObject* explosion, float radius);
+// A big rocket's explosion, started already: its radius set, its fading halved; nothing for
+// another object.
+void EnlargeSlowFadingExplosion(CZR_GameObject* explosion, float radius);
 // A water brick's explosion, started already: it strikes only water bricks.
 void MakeExplosionWaterOnly(CZR_GameObject* explosion);

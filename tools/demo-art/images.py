@@ -332,6 +332,20 @@ def face_icon():
     return picture
 
 
+def gunmetal():
+    """The mounted weapons: dark blued steel with a lit rim."""
+    return framed(32, 32, 71, [92, 100, 112], [52, 58, 68], [200, 210, 220], 2)
+
+
+def rocket():
+    """The rockets: white with red rings along their length."""
+    picture = Picture(16, 32)
+    for y in range(32):
+        for x in range(16):
+            picture.put(x, y, ([200, 40, 30] if (y // 4) % 3 == 0 else [236, 232, 224]) + [255])
+    return picture
+
+
 def sand():
     """The desert around the field: fine grain and soft ripples."""
     picture = Picture(128, 128)
@@ -369,6 +383,10 @@ PICTURES = {
     "cursor.tga": cursor,
     "panel.tga": panel,
     "face_icon.tga": face_icon,
+    "gunmetal.png": gunmetal,
+    "rocket.png": rocket,
+    "bullet.png": lambda: flat([255, 236, 120]),
+    "shell.png": lambda: flat([70, 62, 56]),
 }
 
 

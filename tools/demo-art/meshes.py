@@ -151,6 +151,39 @@ def board_end(side):
 # The balls' field is x 0..160, but the paddle's centre reaches x 3..157 and the paddle is 20
 # wide: the side walls stand at x -7 and 167, where its ends stop, and the floor runs to them.
 FIELD_REACH = 7
+def along_z(mesh):
+    """The mesh turned so that its y axis points along -z: the way the paddle's rockets fly."""
+    m = Mesh()
+    m.positions = [(x, z, -y) for x, y, z in mesh.positions]
+    m.normals = [(x, z, -y) for x, y, z in mesh.normals]
+    m.uvs = list(mesh.uvs)
+    m.faces = list(mesh.faces)
+    return m
+
+
+def rocket(radius, length):
+    """A rocket standing on its tail: a body, a narrower nose above it and four fins."""
+    body = cylinder(0, 0, radius, -length / 2, length / 4)
+    nose = cylinder(0, 0, radius * 0.55, length / 4, length / 2, sides=8)
+    fins = box(-radius * 2, radius * 2, -length / 2, -length / 4, -radius * 0.2, radius * 0.2)
+    fins = fins.add(box(-radius * 0.2, radius * 0.2, -length / 2, -length / 4, -radius * 2, radius * 2))
+    return body.add(nose).add(fins)
+
+
+def weapon_base():
+    """The block a mounted gun or cannon stands on."""
+    return box(-3, 3, -1.5, 1.5, -3, 3)
+
+
+def gun_barrels():
+    """Three barrels round the z axis, so that their spin shows."""
+    m = Mesh()
+    for i in range(3):
+        a = 2 * math.pi * i / 3
+        m = m.add(along_z(cylinder(1.0 * math.cos(a), 1.0 * math.sin(a), 0.5, -1, 9, sides=8)))
+    return m
+
+
 MESHES = {
     "desert": lambda: ground(-600, 760, -900, 340, 80),
     "floor": lambda: ground(-FIELD_REACH, 160 + FIELD_REACH, 0, 180, 20),
@@ -168,4 +201,12 @@ MESHES = {
     "blast": lambda: sphere(1.0, 10, 16),
     "facing_quad": lambda: facing_quad(4.0),
     "flare_quad": lambda: facing_quad(7.0),
+    "bullet": lambda: sphere(1.0, 6, 8),
+    "shell": lambda: sphere(2.0, 8, 12),
+    "rocket": lambda: along_z(rocket(1.0, 8.0)),
+    "big_rocket": lambda: rocket(1.8, 16.0),
+    "weapon_base": weapon_base,
+    "gun_barrels": gun_barrels,
+    "case_shot_barrel": lambda: along_z(cylinder(0, 0, 1.8, -1, 5, sides=12)),
+    "cannon_barrel": lambda: along_z(cylinder(0, 0, 1.4, -1, 10, sides=12)),
 }
