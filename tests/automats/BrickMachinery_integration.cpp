@@ -266,6 +266,13 @@ TEST_F(Machinery, ABrickOnItsPathCarriesItsBodyAndAHaltedOneStandsWithItsBodyOnI
   Run(brick, 20.0f);
   EXPECT_EQ(data.body->m_pPosition->x, moved.x);
   EXPECT_EQ(data.body->m_pPosition->y, 9.0f);
+
+  // The destroyer bobs about its home height as it goes.
+  data.halted = false;
+  brick->Block()->flags |= OBJF_DESTROYER;
+  data.homePosition[1] = 5.0f;
+  Run(brick, 20.0f);
+  EXPECT_NEAR(data.body->m_pPosition->y, 5.0f + std::sin(20.0f * 0.01f) * 0.2f, 1e-5f);
 }
 
 // A group of bricks as a level builds it, turned and carried by its motion.
