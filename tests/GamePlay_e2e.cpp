@@ -435,8 +435,8 @@ bool Inside(const Spot& spot, const Box& box, int margin) {
 
 TEST_F(GamePlay, OnTheMachineryLevelBricksCircleOnTheirPathsAndTheDoorSwingsOpenAndShut) {
   Game game(server_);
-  ASSERT_TRUE(game.Start("Lvl_Egypt_03.lvl"));
-  ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_03.lvl\n", 60s)) << game.Log();
+  ASSERT_TRUE(game.Start("Lvl_Egypt_04.lvl"));
+  ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_04.lvl\n", 60s)) << game.Log();
   const std::optional<Image> held = WaitForHeldBall(game);
   ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
 
