@@ -315,3 +315,82 @@ TEST_F(GamePlay, BreakingTheLastBrickWinsTheLevelAndTheBallStops) {
 }
 
 }  // namespace
+
+// The machinery level's double door and the band its bricks on paths circle in, on the
+// screen once the intro's camera has come to rest.
+constexpr Box kDoor{384, 390, 60, 26};
+constexpr Box kPathBand{0, 315, kWidth, 60};
+
+// The door's bronze, which neither the floor nor the sand bricks show.
+int DoorPixels(const Image& shot, const Box& box) {
+  int count = 0;
+  for (int y = box.y; y < box.y + box.height; ++y) {
+    for (int x = box.x; x < box.x + box.width; ++x) {
+      const uint32_t p = shot.At(x, y);
+      count += Blue(p) < 56 && Red(p) > 95 && Red(p) - Blue(p) > 60 && Green(p) > 55;
+    }
+  }
+  return count;
+}
+
+int ChangedPixels(const Image& a, const Image& b, const Box& box) {
+  int count = 0;
+  for (int y = box.y; y < box.y + box.height; ++y) {
+    for (int x = box.x; x < box.x + box.width; ++x) {
+      const uint32_t p = a.At(x, y), q = b.At(x, y);
+      count += std::max({std::abs(Red(p) - Red(q)), std::abs(Green(p) - Green(q)), std::abs(Blue(p) - Blue(q))}) > 40;
+    }
+  }
+  return count;
+}
+
+bool Inside(const Spot& spot, const Box& box, int margin) {
+  return spot.x >= box.x - margin && spot.x < box.x + box.width + margin && spot.y >= box.y - margin &&
+         spot.y < box.y + box.height + margin;
+}
+
+TEST_F(GamePlay, OnTheMachineryLevelBricksCircleOnTheirPathsAndTheDoorSwingsOpenAndShut) {
+  Game game(server_);
+  ASSERT_TRUE(game.Start("Lvl_Egypt_04.lvl"));
+  ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_04.lvl\n", 60s)) << game.Log();
+  const std::optional<Image> held = WaitForHeldBall(game);
+  ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
+
+  // A second apart, the bricks on their paths stand elsewhere.
+  std::this_thread::sleep_for(1s);
+  const Image later = game.Shot();
+  game.Keep(*held, kShots, "machinery-before");
+  game.Keep(later, kShots, "machinery-later");
+  EXPECT_GT(ChangedPixels(*held, later, kPathBand), 400) << "the bricks on their paths stood still";
+
+  // The hand plays, keeping the paddle under the ball, until a ball from the front has
+  // swung a leaf open and it has fallen shut again. While the ball is away from it, an open
+  // leaf shows little of its face, and a shut one all of it.
+  const int closed = DoorPixels(*held, kDoor);
+  ASSERT_GT(closed, 600) << "no door where the level stands it";
+  bool opened = false, shut = false;
+  std::string faces;
+  for (auto deadline = Clock::now() + 60s; !shut && Clock::now() < deadline;) {
+    const Image shot = game.Shot();
+    if (shot.width != kWidth) continue;
+    const std::optional<Spot> ball = FindBall(shot);
+    const std::optional<Spot> paddle = FindPaddle(shot);
+    if (ball && paddle) {
+      if (ball->y > kPaddleBandTop - 40 && std::abs(ball->x - paddle->x) < 60) game.Click();
+      Steer(game, *paddle, ball->x);
+    }
+    if (ball && Inside(*ball, kDoor, 30)) continue;
+    const int face = DoorPixels(shot, kDoor);
+    if (!opened && face < closed * 3 / 4) {
+      opened = true;
+      faces += " open at " + std::to_string(face);
+      game.Keep(shot, kShots, "machinery-door-open");
+    } else if (opened && face > closed * 9 / 10) {
+      shut = true;
+      game.Keep(shot, kShots, "machinery-door-shut");
+    }
+  }
+  EXPECT_TRUE(opened) << "the ball did not swing the door open";
+  EXPECT_TRUE(shut) << "the door did not fall shut again;" << faces << " of " << closed;
+  ExpectCleanEnd(game);
+}

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "Kernel/ZR_Vector4.h"
+
 class CFiniteAutomat;
 class CZR_GameObject;
 struct BrickData;
@@ -32,5 +34,8 @@ void BrickHit(CFiniteAutomat* automat, CZR_GameObject* brick, float ms);
 void SpawnBrickSplinters(CZR_GameObject* source, CFiniteAutomat* automat, int extra);
 
 // The leave step, shared with the ball: the template's attached children retire, the brick
-// is leaving, belongs to no motion group any more and has no leave direction yet.
+// is leaving and belongs to no motion group any more. A brick that still has its body in
+// its group flies outward from the group's centre; any other has no leave direction yet.
 void LeavePlay(CZR_GameObject* brick, BrickData& data);
+// The unit vector from the brick's motion group's centre to its body; zero without either.
+CVector4 OutwardFromGroup(const BrickData& data);

@@ -56,12 +56,10 @@ bool InsidePlayBox(const CVector4& p) {
 void LeaveBody(CZR_GameObject* brick, BrickData& data) {
   CPhysBody* body = data.body;
   const CVector4 at = *body->m_pPosition;
-  data.leaveDirection.Zero();
-  if (data.motionGroup) {
-    const float* centre = data.motionGroup->m_block.position;
-    data.leaveDirection.Set(at.x - centre[0], at.y - centre[1], at.z - centre[2], 0.0f);
-    data.leaveDirection.Normalize();
-  }
+  // A group dissolved around a brick that is only marked leaving still stands: the brick
+  // flies out of its centre. The leave step has taken the direction already otherwise.
+  if (data.motionGroup) data.leaveDirection = OutwardFromGroup(data);
+  data.motionGroup = nullptr;
   GameObjectBlock& block = *brick->Block();
   block.position[0] = at.x;
   block.position[1] = at.y;

@@ -65,6 +65,12 @@ inline formats::ArchiveWriter Archive() {
   formats::TemplateFields started = plain;
   started.automatId = kRecordingAutomat;
   writer.Entry("Ob_ExploshionOfBrick.god", formats::TemplateBytes(started));
+  writer.Entry("Ob_Bulet.god", formats::TemplateBytes(started));
+  // A machine whose look has two attached children, as a gate's glow and ring.
+  formats::TemplateFields twoChildren = plain;
+  const std::int32_t child = formats::EntryId(writer, "Ob_ShadowBrick.god");
+  twoChildren.children = {{.id = child}, {.id = child}};
+  writer.Entry("Ob_TwoChildren.god", formats::TemplateBytes(twoChildren));
   writer.Group("Sounds", CZR_SoundServer::kTypeKey, "Snd");
   const std::vector<std::uint8_t> tone = ToneOgg(100);
   for (std::uint16_t event : Events()) writer.Entry(SoundName(event), tone);
@@ -142,7 +148,7 @@ class BrickTest : public ::testing::Test {
   CZR_GameObject* Brick(const char* templateName, CVector4 at = {80.0f, 5.0f, 80.0f, 1.0f},
                         GameMaterial material = kMaterialStone) {
     CZR_GameObject* brick = session_.Create(templateName);
-    auto* data = new BrickData;
+    auto* data = new BrickData();  // cleared, as the automat's InitObject leaves it
     delete brick->m_pAutomatData;
     brick->m_pAutomatData = data;
     brick->m_pAutomat = &automat_;

@@ -3,10 +3,12 @@
 // refused with the manifest's line, the description's line and what is wrong.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 
+#include "Kernel/ZR_GameObjectBlock.h"
 #include "fixtures/ScratchDirectory.h"
 #include "formats/ArchiveManifest.h"
 #include "formats/LevelText.h"
@@ -36,7 +38,8 @@ constexpr char kDescription[] =
     "grid 4 3 50 50\n"
     "compounds 1\n"
     "map Ob_Wall.god 0 0 0 0 0 0 1 1 1\n"
-    "object Ob_Brick.god 10 2 30 0 1.5 0 2 2 2 flags 0x4 compound 0 motion 0 texture T_Brick.tex prize Ob_Brick.god\n"
+    "object Ob_Brick.god 10 2 30 0 1.5 0 2 2 2 flags 0x4 compound 0 motion 0 texture T_Brick.tex prize Ob_Brick.god "
+    "on 0\n"
     "trigger Tr_Start.trg\n"
     "motion 2 0.001 -30 30 swing 0 1 0 80 0 80\n"
     "prize Ob_Brick.god 7\n";
@@ -70,6 +73,10 @@ TEST(LevelManifest, ALevelLineCompilesItsDescriptionWithTheManifestsIds) {
   EXPECT_EQ(At<float>(bytes, object + 20 + 4), 1.5f);
   EXPECT_EQ(At<uint32_t>(bytes, object + 104), 4u);
   EXPECT_EQ(At<int32_t>(bytes, object + 144), 2 << 16);
+  // The machines' on switch: set unless the description clears it.
+  const size_t map = 72 + 36 + 2;
+  EXPECT_EQ(At<uint8_t>(bytes, map + offsetof(GameObjectBlock, switchedOn)), 1);
+  EXPECT_EQ(At<uint8_t>(bytes, object + offsetof(GameObjectBlock, switchedOn)), 0);
   EXPECT_EQ(At<int32_t>(bytes, bytes.size() - 8), 1 << 16 | 1);
 }
 

@@ -488,3 +488,58 @@ PICTURES.update({
     "bubble.tga": bubble,
     "dust.tga": lambda: radial(32, [214, 190, 150], lambda r: 0.8 * (1 - smooth(r)) ** 1.5),
 })
+def door():
+    """A bronze door leaf: a rim and four sunken panels."""
+    def panels(x, y, colour):
+        inside = (6 <= x <= 28 or 35 <= x <= 57) and (5 <= y <= 14 or 18 <= y <= 27)
+        return [c * 0.72 for c in colour] if inside else colour
+
+    return framed(64, 32, 71, [196, 132, 60], [128, 80, 34], [70, 40, 14], 2, panels)
+
+
+def machine_metal():
+    """The machines' dark metal with rivets along its edges."""
+    def rivets(x, y, colour):
+        return [220, 200, 150] if (x % 8 == 4 and y in (3, 28)) or (y % 8 == 4 and x in (3, 60)) else colour
+
+    return framed(64, 32, 79, [92, 98, 110], [54, 58, 70], [24, 26, 34], 2, rivets)
+
+
+def switch():
+    """Two frames side by side: the switch off (red lamp) and on (green lamp)."""
+    picture = Picture(64, 32)
+    base = machine_metal()
+    for y in range(32):
+        for x in range(64):
+            picture.put(x, y, base.at(x, y))
+    for frame, lamp in ((0, [230, 50, 40]), (1, [60, 230, 80])):
+        cx = frame * 32 + 16
+        for y in range(32):
+            for x in range(frame * 32, frame * 32 + 32):
+                r = math.hypot(x + 0.5 - cx, y + 0.5 - 16) / 10
+                if r < 1:
+                    picture.put(x, y, mix(lamp, [255, 255, 230], 0.6 * (1 - r)) + [255])
+    return picture
+
+
+PICTURES["door.png"] = door
+PICTURES["machine.png"] = machine_metal
+PICTURES["switch.png"] = switch
+PICTURES["gate_glow.tga"] = lambda: radial(64, [255, 90, 70], lambda r: 0.9 * (1 - smooth(r)) ** 1.5)
+PICTURES["gate_ring.png"] = lambda: flat([255, 120, 90])
+
+
+def plasma_gun():
+    """Two frames side by side: the gun's metal, and the same lit by its muzzle flash."""
+    picture = Picture(64, 32)
+    base = machine_metal()
+    for y in range(32):
+        for x in range(64):
+            colour = base.at((x % 32) * 2, y)[:3]
+            if x >= 32:
+                colour = mix(colour, [255, 150, 60], 0.55)
+            picture.put(x, y, colour + [255])
+    return picture
+
+
+PICTURES["plasma_gun.png"] = plasma_gun

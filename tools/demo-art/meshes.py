@@ -182,6 +182,41 @@ def gun_barrels():
         a = 2 * math.pi * i / 3
         m = m.add(along_z(cylinder(1.0 * math.cos(a), 1.0 * math.sin(a), 0.5, -1, 9, sides=8)))
     return m
+def torus(radius, tube, rings=24, sides=8):
+    """A ring about the z axis, facing the player: the teleport gates' turning ring."""
+    m = Mesh()
+    for r in range(rings + 1):
+        a = 2 * math.pi * r / rings
+        for s in range(sides + 1):
+            b = 2 * math.pi * s / sides
+            n = (math.cos(a) * math.cos(b), math.sin(a) * math.cos(b), math.sin(b))
+            p = ((radius + tube * math.cos(b)) * math.cos(a), (radius + tube * math.cos(b)) * math.sin(a),
+                 tube * math.sin(b))
+            m.vertex(p, n, (r / rings * 4, s / sides))
+    for r in range(rings):
+        for s in range(sides):
+            a = r * (sides + 1) + s
+            b = a + sides + 1
+            m.faces += [(a, b + 1, b), (a, a + 1, b + 1)]
+    return m
+
+
+def gate_frame():
+    """The gate's stone: a square frame standing on the ground around the ring's opening."""
+    return (box(-5, 5, -5, -3.6, -1, 1).add(box(-5, 5, 3.6, 5, -1, 1))
+            .add(box(-5, -3.6, -3.6, 3.6, -1, 1)).add(box(3.6, 5, -3.6, 3.6, -1, 1)))
+
+
+def plasma_gun(barrel):
+    """A squat turret on a plinth whose barrel points along x by the sign given."""
+    gun = box(-4, 4, -3, -1.6, -4, 4).add(cylinder(0, 0, 2.6, -1.6, 1.6, 12))
+    reach = 7 * barrel
+    return gun.add(box(min(0, reach), max(0, reach), -0.6, 0.6, -0.6, 0.6))
+
+
+def lever_switch():
+    """A plinth with a lever leaning towards +x; the thrown lever mirrors it."""
+    return box(-3, 3, -3, -1, -2, 2).add(box(0.2, 1.4, -1, 2.6, -0.5, 0.5)).add(box(0.4, 2.6, 2.2, 3, -0.7, 0.7))
 
 
 MESHES = {
@@ -209,4 +244,10 @@ MESHES = {
     "gun_barrels": gun_barrels,
     "case_shot_barrel": lambda: along_z(cylinder(0, 0, 1.8, -1, 5, sides=12)),
     "cannon_barrel": lambda: along_z(cylinder(0, 0, 1.4, -1, 10, sides=12)),
+    "door": lambda: box(-4, 4, -3, 3, -0.8, 0.8),
+    "gate": gate_frame,
+    "gate_ring": lambda: torus(3.4, 0.45),
+    "plasma_gun": lambda: plasma_gun(-1),
+    "aiming_gun": lambda: plasma_gun(1),
+    "switch": lever_switch,
 }

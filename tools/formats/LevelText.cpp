@@ -89,6 +89,8 @@ class LevelTextReader : DescriptionLines {
         object.prizeId = Id(value);
       } else if (key == "effect") {
         object.effectId = Id(value);
+      } else if (key == "on") {
+        object.switchedOn = Number<uint8_t>(value);
       } else if (key == "option") {
         object.brickOption = Number<uint8_t>(value);
       } else if (key == "energy") {

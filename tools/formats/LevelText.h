@@ -7,7 +7,7 @@
 //   compounds N                                    the number of compound groups
 //   map|decal|object TEMPLATE X Y Z PITCH YAW ROLL SX SY SZ [KEY VALUE]...
 //       keys: path NAME, speed F, start F, flags N, id N, compound N, motion N,
-//       texture NAME, prize NAME, effect NAME, option N, energy F
+//       texture NAME, prize NAME, effect NAME, on N, option N, energy F
 //   form NAME | trigger NAME | value3 N | value4 N
 //   motion KIND RATE LOWER UPPER turn|swing|sine AX AY AZ X Y Z [path NAME]
 //   prize TEMPLATE WEIGHT

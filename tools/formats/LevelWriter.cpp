@@ -63,7 +63,8 @@ void Record(ByteWriter& out, const LevelObjectFields& object) {
   out.U16(object.compoundGroup).U16(object.motionGroup).F32(object.pathStart);
   Zeros(out, 20);
   out.I32(object.textureId).I32(object.prizeId).I32(object.effectId);
-  Zeros(out, 4);
+  out.U8(object.switchedOn);
+  Zeros(out, 3);
   out.U8(object.brickOption);
   Zeros(out, 3);
   out.F32(object.energyLimit);

@@ -25,6 +25,7 @@ struct LevelObjectFields {
   int32_t textureId = -1;
   int32_t prizeId = -1;
   int32_t effectId = -1;
+  uint8_t switchedOn = 1;  // the machines' on switch: they work only while it is set
   uint8_t brickOption = 0;
   float energyLimit = 0;
 };
