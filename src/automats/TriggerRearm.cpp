@@ -6,6 +6,7 @@
 #include "Kernel/ZR_GameObjectServer.h"
 #include "Kernel/ZR_MediaManager.h"
 #include "Kernel/ZR_NameServer.h"
+#include "automats/PrizeDrop.h"
 #include "automats/Prize_Automat.h"
 #include "automats/TriggerActions.h"
 #include "platform/crt/crt.h"
@@ -47,12 +48,7 @@ void Aut_Trg_DropBadPrize(CZR_TriggerServer& server, float, CZR_Trigger& trigger
       templateId != kNoResource ? frame->m_pGameObjectServer->CreateObject(templateId, nullptr, nullptr) : nullptr;
   if (!prize) return;
   LogPrizeLine("CP", *frame, templateId);
-  const CVector4& at = source->m_world.Row(3);
-  float* position = prize->Block()->position;
-  position[0] = at.x;
-  position[1] = at.y;
-  position[2] = at.z;
-  if (prize->m_pAutomat) prize->m_pAutomat->StartObject(prize);
+  StartPrizeAt(prize, *source);
   if (frame->m_pMediaManager) {
     frame->m_pMediaManager->Play(source->Block()->templateId, MakeResourceID(kObjectSoundGroup, kBadPrizeDropped),
                                  source, nullptr);

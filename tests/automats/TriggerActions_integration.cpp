@@ -254,6 +254,25 @@ TEST_F(TriggerActions, AReleasedGroupKeepsTheVelocityItGaveEachBrickAndFallsInGr
   EXPECT_EQ(Data(b).body->m_group, static_cast<std::int32_t>(next + 1));
 }
 
+// A brick let go on its own before flies as the physics moves it: releasing its former
+// group later gives it no stale velocity of the group's.
+TEST_F(TriggerActions, ABrickReleasedAloneIsLeftAloneWhenItsGroupIsReleased) {
+  CZR_GameObject* a = Brick("Ob_Brick.god", {40.0f, 5.0f, 40.0f, 1.0f});
+  CZR_GameObject* b = Brick("Ob_Brick.god", {60.0f, 5.0f, 40.0f, 1.0f});
+  Group({a, b});
+  Data(a).linearVelocity.Set(10.0f, 0.0f, 0.0f, 0.0f);
+  EXPECT_TRUE(Done(Run(&Aut_OrderDest, {Object(a)}), 0));
+  EXPECT_EQ(Data(a).motionGroup, nullptr);
+  EXPECT_EQ(Data(a).body->m_pIntegrator, &CPhysBody::IntegrateRigidBody);
+  const std::int32_t group = Data(a).body->m_group;
+  Data(a).body->m_velocity.Set(0.0f, -7.0f, 0.0f, 0.0f);
+  Run(&Aut_DestroyOrderAll, {Integer(0)});
+  EXPECT_EQ(Data(a).body->m_velocity.y, -7.0f);
+  EXPECT_EQ(Data(a).body->m_velocity.x, 0.0f);
+  EXPECT_EQ(Data(a).body->m_group, group);
+  EXPECT_EQ(Data(b).motionGroup, nullptr);
+}
+
 TEST_F(TriggerActions, AGroupThatIsNotThereKeepsTheFlareWaitingAndOneThatIsFliesApart) {
   CZR_Trigger& waiting = Run(&Aut_DestroyOrderAndFlareBrick, {Integer(0)});
   EXPECT_FALSE(Done(waiting, 0)) << "no level, no group";
