@@ -168,7 +168,8 @@ TEST_F(TriggerActions, AnObjectGoneFromPlayForcesTheActionsInTheNextFrame) {
 TEST_F(TriggerActions, TheBoreTravelsAboveTheHighestBrickAndABrickBelowTheGroundNeverWins) {
   CZR_GameObject* bore = Brick("Ob_Brick.god", {80.0f, 5.0f, 150.0f, 1.0f}, kMaterialUnDestroy);
   bore->Block()->flags |= OBJF_BORE | OBJF_MACHINERY;
-  CZR_GameObject* fallen = Brick("Ob_Brick.god", {20.0f, -30.0f, 20.0f, 1.0f});
+  // Fallen below the ground: the farthest of all from it.
+  Brick("Ob_Brick.god", {20.0f, -30.0f, 20.0f, 1.0f});
   Brick("Ob_Brick.god", {60.0f, 5.0f, 30.0f, 1.0f});
   Brick("Ob_Brick.god", {100.0f, 3.0f, 40.0f, 1.0f});
   CZR_GameObject* barrier = Brick("Ob_Brick.god", {80.0f, 9.0f, 160.0f, 1.0f});
@@ -186,7 +187,6 @@ TEST_F(TriggerActions, TheBoreTravelsAboveTheHighestBrickAndABrickBelowTheGround
   EXPECT_EQ(data.travelSpeed, 0.005f);
   EXPECT_EQ(data.body->m_pIntegrator, &CPhysBody::IntegrateNone);
   EXPECT_FALSE(data.outOfPlay);
-  (void)fallen;
 }
 
 TEST_F(TriggerActions, ABoreWithOnlyBricksBelowTheGroundLeavesPlay) {
