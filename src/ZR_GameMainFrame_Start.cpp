@@ -34,6 +34,7 @@
 #include "ZR_GameMainFrame_Child.h"
 #include "automats/AutomatClasses.h"
 #include "automats/GameWorld.h"
+#include "automats/TriggerActions.h"
 #include "forms/ZR_FormManager.h"
 #include "forms/ZR_NewRun.h"
 #include "physics/PhysWorld.h"
@@ -68,7 +69,7 @@ void CZR_GameMainFrame_Child::CreateServers() {
   CreateSoundDevice();
   m_pGameObjectServer = new CZR_GameObjectServer(this, m_pNameServer);
   m_pFontServer = new CZR_FontServer(this);
-  m_pTriggerServer = new CZR_TriggerServer(this);
+  m_pTriggerServer = new CZR_TriggerServer(this, GameTriggerActions());
   m_pInputManager = new CZR_InputManager(*this);
   m_pFormManager = new CZR_FormManager(this);
   m_pSoundManager = new CZR_SoundManager(this, m_pSoundScreen, m_pResourceServer);

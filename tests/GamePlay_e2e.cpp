@@ -394,3 +394,37 @@ TEST_F(GamePlay, OnTheMachineryLevelBricksCircleOnTheirPathsAndTheDoorSwingsOpen
   EXPECT_TRUE(shut) << "the door did not fall shut again;" << faces << " of " << closed;
   ExpectCleanEnd(game);
 }
+
+// The triggers' level: nobody plays, the ball waits on the paddle. Its double door, where
+// the machinery level has it, stands until the level has run six seconds and is then broken
+// open by the trigger; meanwhile the gun the trigger loads breaks the brick that drops a
+// bad prize.
+TEST_F(GamePlay, OnTheTriggersLevelTheDoorOpensAtItsTimeAndABrokenBrickDropsABadPrize) {
+  Game game(server_);
+  ASSERT_TRUE(game.Start("Lvl_Egypt_05.lvl"));
+  ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_05.lvl\n", 60s)) << game.Log();
+  const auto switched = Clock::now();
+  const std::optional<Image> held = WaitForHeldBall(game);
+  ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
+  const auto settled = Clock::now();
+  game.Keep(*held, kShots, "triggers-door-shut");
+  // The level's time runs no faster than the clock: before six seconds the door stands.
+  if (settled - switched < 5s) EXPECT_GT(DoorPixels(*held, kDoor), 600) << "no door where the level stands it";
+  std::optional<std::chrono::duration<double>> openedAfter;
+  for (auto deadline = Clock::now() + 40s; !openedAfter && Clock::now() < deadline;) {
+    const Image shot = game.Shot();
+    const auto taken = Clock::now();
+    if (shot.width != kWidth || DoorPixels(shot, kDoor) > 60) continue;
+    openedAfter = taken - switched;
+    game.Keep(shot, kShots, "triggers-door-open");
+  }
+  ASSERT_TRUE(openedAfter) << "the door never opened\n" << game.Log();
+  EXPECT_GE(openedAfter->count(), 5.5) << "the door opened before its time";
+  const std::string log = game.Log();
+  const bool badPrize = log.find("CP: 'Ob_Prieze_RACKET_death.god'\n") != std::string::npos ||
+                        log.find("CP: 'RACKET_DECREASE.god'\n") != std::string::npos ||
+                        log.find("CP: 'Ob_PriezeBallSpeedUp.god'\n") != std::string::npos ||
+                        log.find("CP: 'Ob_prize_Ball_Down.god'\n") != std::string::npos;
+  EXPECT_TRUE(badPrize) << "the broken brick dropped no bad prize\n" << log;
+  ExpectCleanEnd(game);
+}

@@ -65,6 +65,7 @@ struct TriggerParam {
   void* value = nullptr;
   std::unique_ptr<TriggerCell> cell;  // held while the value is the cell
   bool published = false;             // the cell is a named variable's binding
+  bool object = false;                // bound to a game object (or to none, when no object has the id)
 };
 
 // A trigger action: called each frame, while its element is not done, as a member of the

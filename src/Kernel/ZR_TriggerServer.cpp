@@ -2,6 +2,7 @@
 
 #include "Kernel/ZR_FormOpener.h"
 #include "Kernel/ZR_FormatString.h"
+#include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceOpening.h"
@@ -85,6 +86,7 @@ CZR_Trigger* CZR_TriggerServer::LoadTrigger(ResourceID id) {
   BindElements(trigger->m_conditions, "condition", id);
   BindElements(trigger->m_actions, "action", id);
   trigger->BindHandlers(this);
+  ReportUnboundElements(*trigger, id);
   trigger->m_active = true;
   slot = std::move(trigger);
   return slot.get();
@@ -103,6 +105,26 @@ void CZR_TriggerServer::BindElements(std::vector<TriggerElement>& elements, cons
     }
     BindParameters(element.params, element.action.get());
   }
+}
+
+// An element without a handler is never done and holds its trigger in its phase: the run
+// log says so once, when the trigger is loaded, rather than every frame or never.
+void CZR_TriggerServer::ReportUnboundElements(const CZR_Trigger& trigger, ResourceID triggerId) const {
+  if (!GlobalLog) return;
+  const auto report = [&](const std::vector<TriggerElement>& elements, const char* items) {
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const CZR_EventAction* action = elements[i].action.get();
+      if (action && action->m_handler) continue;
+      const char* handlerName = action ? NameOrEmpty(m_pNameServer, action->m_header.handlerNameId) : "";
+      GlobalLog->Write(FormatString("Trigger %s: %s %zu (%s) has no handler%s%s, it never completes\n",
+                                    NameOrEmpty(m_pNameServer, triggerId), items, i,
+                                    NameOrEmpty(m_pNameServer, elements[i].eventActionId),
+                                    *handlerName ? " for " : "", handlerName)
+                           .c_str());
+    }
+  };
+  report(trigger.m_conditions, "condition");
+  report(trigger.m_actions, "action");
 }
 
 std::unique_ptr<CZR_EventAction> CZR_TriggerServer::LoadEventAction(ResourceID id) {
@@ -136,6 +158,7 @@ void CZR_TriggerServer::BindObject(TriggerParam& param) const {
   const std::int32_t objectId = param.cell->integer;
   param.cell.reset();
   param.value = m_pFrame->FindObjectById(objectId);
+  param.object = true;
 }
 
 void CZR_TriggerServer::BindForm(TriggerParam& param) const {

@@ -76,6 +76,7 @@ class CZR_TriggerServer {
   void Publish(std::size_t variable, TriggerParam& param);
   void BindElements(std::vector<TriggerElement>& elements, const char* items, ResourceID triggerId);
   void BindObject(TriggerParam& param) const;
+  void ReportUnboundElements(const CZR_Trigger& trigger, ResourceID triggerId) const;
   void BindForm(TriggerParam& param) const;
 
   CZR_GameMainFrame* m_pFrame;

@@ -124,7 +124,11 @@ void CreatePrize(ResourceID templateId, CZR_GameObject* brick, CFiniteAutomat* a
   if (!prize) return;
   LogPrizeLine("CP", *frame, templateId);
   if (PrizeData* data = PrizeDataOf(prize)) data->fromBrick = true;
-  const CVector4& at = brick->m_world.Row(3);
+  StartPrizeAt(prize, *brick);
+}
+
+void StartPrizeAt(CZR_GameObject* prize, const CZR_GameObject& source) {
+  const CVector4& at = source.m_world.Row(3);
   float* position = prize->Block()->position;
   position[0] = at.x;
   position[1] = at.y;

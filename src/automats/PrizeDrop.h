@@ -16,6 +16,8 @@ bool MayDropPrize(ResourceID templateId, CZR_GameObject* brick);
 // Makes a prize of the template at the brick's world position and starts it, as a prize
 // from a brick; nothing when the template makes no object.
 void CreatePrize(ResourceID templateId, CZR_GameObject* brick, CFiniteAutomat* automat);
+// Places the new prize at the source's world position and starts it through its automat.
+void StartPrizeAt(CZR_GameObject* prize, const CZR_GameObject& source);
 
 // The prize drop of a brick being destroyed, run once after its splinters are made; the
 // automat is the brick's. Only while the paddle is in play, never for a barrier piece.

@@ -10,6 +10,7 @@
 
 #include "ArchiveSession.h"
 #include "FatalMessage.h"
+#include "TestLog.h"
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_ResourceOpening.h"
 #include "Kernel/ZR_SceneLayer.h"
@@ -221,12 +222,20 @@ TEST_F(Triggers, ReloadClearsTheFlagsAndTheActionsAfterItStillRunInThatWalk) {
   EXPECT_EQ(Frame(trigger), (Calls{41, 42, 43, 44})) << "the conditions first, then the actions again";
 }
 
-TEST_F(Triggers, ElementsWithoutEventActionOrHandlerAreNeverDone) {
+TEST_F(Triggers, ElementsWithoutEventActionOrHandlerAreNeverDoneAndReportedOnceAtLoad) {
+  TestLog log(session_.scratch);
+  log.NewLines();  // the log's header
   CZR_Trigger* trigger = Load("Trg_Gaps.trg");
+  EXPECT_EQ(log.NewLines(),
+            (std::vector<std::string>{
+                "Trigger Trg_Gaps.trg: condition 0 (None) has no handler, it never completes",
+                "Trigger Trg_Gaps.trg: condition 1 (Ev_Unbound.eva) has no handler for Aut_Custom, it never completes",
+            }));
   EXPECT_EQ(trigger->m_conditions[0].action, nullptr);
   EXPECT_EQ(trigger->m_conditions[1].action->m_handler, nullptr);
   for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(Frame(trigger), Calls{});
   EXPECT_TRUE(trigger->m_active);
+  EXPECT_EQ(log.NewLines(), std::vector<std::string>{}) << "not again each frame";
 }
 
 TEST_F(Triggers, LoadingAnIDAgainReplacesItsTriggerAndOtherIDsGiveNull) {

@@ -85,6 +85,10 @@ inline formats::ArchiveWriter Archive() {
   writer.Filler(kGameSoundGroup - writer.groups().size());
   writer.Group("GameEvents", 0);
   for (std::uint16_t e = 0; e <= 36; ++e) writer.Entry(EventName(e), {});
+  // Two bad prizes only, fewer than the four the trigger action draws among.
+  writer.Group("Ob_Prizes", kObjectTemplateTypeKey);
+  writer.Entry("Ob_Prieze_RACKET_death.god", formats::TemplateBytes(started));
+  writer.Entry("RACKET_DECREASE.god", formats::TemplateBytes(started));
   return writer;
 }
 
