@@ -20,4 +20,6 @@ class CZR_FormOpener {
   virtual void HideForm(CZR_Form* form) = 0;
   // Takes every open form off the stack without running its close handler: no top form.
   virtual void ClearStack() = 0;
+  // The form at the top of the stack fades in; nothing while no form is open.
+  virtual void FadeInTopForm() = 0;
 };

@@ -46,6 +46,7 @@ class CZR_FormManager : public CZR_FormOpener {
   CZR_Form* CachedForm(ResourceID id) const override;
   void HideForm(CZR_Form* form) override;
   void ClearStack() override;
+  void FadeInTopForm() override;
   // Takes the top form off the stack (nothing when none is open) and hides it; its closed
   // handler runs, then the opened handler of the form below, which becomes the top.
   void CloseTopForm();
