@@ -288,29 +288,51 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
   ExpectCleanEnd(*game);
 }
 
-TEST_F(GamePlay, BreakingTheLastBrickWinsTheLevelAndTheBallStops) {
+// The mean of the red, green and blue of every pixel.
+double Brightness(const Image& shot) {
+  double sum = 0;
+  for (const uint32_t p : shot.pixels) sum += Red(p) + Green(p) + Blue(p);
+  return shot.pixels.empty() ? 0 : sum / (3.0 * static_cast<double>(shot.pixels.size()));
+}
+
+// The shot brought back to full light: the fade darkens every pixel alike.
+Image Undimmed(const Image& shot, double factor) {
+  Image bright = shot;
+  const auto up = [factor](int c) { return static_cast<uint32_t>(std::min(255.0, std::round(c / factor))); };
+  for (uint32_t& p : bright.pixels) p = (up(Red(p)) << 16) | (up(Green(p)) << 8) | up(Blue(p));
+  return bright;
+}
+
+TEST_F(GamePlay, BreakingTheLastBrickWinsTheLevelAndTheFieldFadesOut) {
   Game game(server_);
   ASSERT_TRUE(game.Start("Lvl_Egypt_02.lvl"));
   ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_02.lvl\n", 60s)) << game.Log();
   const std::optional<Image> held = WaitForHeldBall(game);
   ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
-  const Spot start = *FindBall(*held);
+  const double light = Brightness(*held);
   game.Click();
-  // The one brick stands straight ahead: the ball breaks it and the won level holds it still.
-  std::optional<Spot> still;
+  // The one brick stands straight ahead: the ball breaks it and the won level fades out,
+  // through dimmer frames to black.
+  std::optional<Image> dimmed, lastLit;
+  double lastFactor = 1;
+  bool black = false;
   Image shot;
-  for (auto deadline = Clock::now() + 60s; !still && Clock::now() < deadline;) {
-    const Image first = game.Shot();
-    std::this_thread::sleep_for(1500ms);
+  for (auto deadline = Clock::now() + 60s; !black && Clock::now() < deadline;) {
     shot = game.Shot();
-    if (first.width != kWidth || shot.width != kWidth) continue;
-    const std::optional<Spot> a = FindBall(first), b = FindBall(shot);
-    if (a && b && a->y < start.y - 60 && Near(*a, *b, 3)) still = b;
+    if (shot.width != kWidth) continue;
+    const double factor = Brightness(shot) / light;
+    if (factor < 0.02) black = true;
+    if (factor > 0.1 && factor < 0.8) dimmed = shot;
+    if (factor > 0.3) lastLit = shot, lastFactor = factor;
   }
   game.Keep(*held, kShots, "win-held");
+  if (dimmed) game.Keep(*dimmed, kShots, "win-fading");
   game.Keep(shot, kShots, "won");
-  EXPECT_TRUE(still) << "the ball never stood still away from the paddle";
-  EXPECT_GT(DifferingPixels(*held, shot, kScoreHud), 20) << "the score HUD did not change";
+  EXPECT_TRUE(dimmed) << "no frame of the fade was seen";
+  EXPECT_TRUE(black) << "the won level did not fade out";
+  ASSERT_TRUE(lastLit);
+  EXPECT_GT(DifferingPixels(*held, Undimmed(*lastLit, std::min(1.0, lastFactor)), kScoreHud), 20)
+      << "the score HUD did not change";
   ExpectCleanEnd(game);
 }
 
