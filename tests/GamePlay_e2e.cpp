@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "GameUnderX.h"
+#include "Kernel/ZR_SaveGame.h"
+#include "Kernel/ZR_SaveRecords.h"
 #include "ZR_ExitCodes.h"
 
 namespace {
@@ -334,6 +336,45 @@ TEST_F(GamePlay, BreakingTheLastBrickWinsTheLevelAndTheFieldFadesOut) {
   EXPECT_GT(DifferingPixels(*held, Undimmed(*lastLit, std::min(1.0, lastFactor)), kScoreHud), 20)
       << "the score HUD did not change";
   ExpectCleanEnd(game);
+}
+
+// A save file with one player, the current one, with every option at its default (hints on).
+void WriteSaveWithAPlayer(const fs::path& folder) {
+  SaveBlock block{};
+  InitSaveBlock(block);
+  PlayerProfile player{};
+  InitPlayerProfile(player);
+  std::snprintf(player.name, sizeof player.name, "Tester");
+  const char* const names[] = {player.name};
+  const PlayerProfile* const profiles[] = {&player};
+  HallOfFame hallOfFame;
+  InitHallOfFame(hallOfFame);
+  SaveGameFile((folder / "Save.cdf").string(), {block, &player, names, profiles, hallOfFame});
+}
+
+// The help form's gold rim at its left edge, where the field shows no gold.
+bool HelpShown(const Image& shot) {
+  int gold = 0;
+  for (int y = 160; y < 440; ++y) {
+    for (int x = 244; x < 252; ++x) {
+      const uint32_t p = shot.At(x, y);
+      gold += Red(p) > 150 && Green(p) > 100 && Red(p) > Blue(p) + 60;
+    }
+  }
+  return gold > 400;
+}
+
+TEST_F(GamePlay, APlayerWithHintsOnIsShownTheFirstLevelsHelpOnItsFirstPlay) {
+  std::optional<Game> game;
+  game.emplace(server_);
+  WriteSaveWithAPlayer(game->Folder());
+  ASSERT_TRUE(game->Start("Lvl_Egypt_01.lvl"));
+  ASSERT_TRUE(game->WaitForLog("CF: Frm_DynHelp_1.frm\n", 60s)) << "the help did not open\n" << game->Log();
+  std::this_thread::sleep_for(1500ms);
+  const Image shot = game->Shot();
+  game->Keep(shot, kShots, "level-help");
+  EXPECT_TRUE(HelpShown(shot)) << "the help form is not on the screen";
+  ExpectCleanEnd(*game);
 }
 
 }  // namespace

@@ -22,4 +22,6 @@ class CZR_FormOpener {
   virtual void ClearStack() = 0;
   // The form at the top of the stack fades in; nothing while no form is open.
   virtual void FadeInTopForm() = 0;
+  // Takes the top form off the stack; nothing while no form is open.
+  virtual void CloseTopForm() = 0;
 };

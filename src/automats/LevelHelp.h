@@ -19,3 +19,8 @@ bool LevelHelpDue(const CZR_GameMainFrame& frame, std::size_t page, const char* 
 void OpenLevelHelp(CZR_GameMainFrame& frame, std::size_t page, const char* formName);
 // The help of the current level, among the six, when it is due; true when it opened.
 bool OfferHelpOfCurrentLevel(CZR_GameMainFrame& frame);
+// The help closes (its dialog's OK): the cursor goes, GlobalHelpOpen is cleared (the play
+// goes on), the help form and "Frm_Fade.frm" close, every flying ball starts again from
+// 0.001 and the hints option that the dialog's check box edits (V_Check_Hints) becomes the
+// player's. The key and the button's look are the handler's.
+void CloseLevelHelp(CZR_GameMainFrame& frame);

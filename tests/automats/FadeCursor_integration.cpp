@@ -17,6 +17,7 @@
 #include "Kernel/ZR_SaveRecords.h"
 #include "automats/Automat_Fade.h"
 #include "automats/Cursor_Automat.h"
+#include "automats/LevelHelp.h"
 #include "formats/TemplateWriter.h"
 #include "formats/TextureWriter.h"
 
@@ -69,9 +70,11 @@ class FormLog : public CZR_FormOpener {
   void HideForm(CZR_Form*) override {}
   void ClearStack() override {}
   void FadeInTopForm() override { opened.push_back(kFadeMark); }
+  void CloseTopForm() override { ++closed; }
 
   static constexpr ResourceID kFadeMark = -100;
   std::vector<ResourceID> opened;
+  int closed = 0;
 };
 
 class FadeAndCursor : public GraphDeviceTest {
@@ -181,7 +184,14 @@ TEST_F(FadeAndCursor, ALevelsHelpOpensOnceClearOncePerPlayerAndOnlyWithHintsOn) 
   ASSERT_NE(game_.m_pCursor, nullptr);
   EXPECT_EQ(game_.m_pCursor->Block()->templateId, Id("Ob_cursor_mouse.god"));
 
-  GlobalHelpOpen = 0;
+  // Its OK: the play goes on without the cursor, and the player's hints are the dialog's.
+  game_.V_Check_Hints = 0;
+  CloseLevelHelp(game_);
+  EXPECT_EQ(GlobalHelpOpen, 0);
+  EXPECT_EQ(forms_.closed, 2);
+  EXPECT_EQ(game_.m_pCursor, nullptr);
+  EXPECT_EQ(profile_.options[kOptionHints], 0);
+  profile_.options[kOptionHints] = 1;
   EXPECT_TRUE(EnterLevel("Lvl_Egypt_05.lvl").empty()) << "once per player";
   EXPECT_EQ(EnterLevel("Lvl_Egypt_01.lvl"), (std::vector<ResourceID>{Id("Frm_Fade.frm"), Id("Frm_DynHelp_1.frm"),
                                                                      FormLog::kFadeMark}));
