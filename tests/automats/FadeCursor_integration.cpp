@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "Kernel/FormOpenerLog.h"
 #include "Kernel/GameObjectSession.h"
 #include "Kernel/GraphDeviceTest.h"
 #include "Kernel/ZR_DirectInput.h"
-#include "Kernel/ZR_FormOpener.h"
 #include "Kernel/ZR_FrameCursor.h"
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_InputManager.h"
@@ -62,21 +62,6 @@ class CountingFrame : public CZR_GameMainFrame {
   int saves = 0;
 };
 
-// What the fade asks of the forms, in order: the IDs opened and the fades begun.
-class FormLog : public CZR_FormOpener {
- public:
-  void OpenForm(ResourceID id) override { opened.push_back(id); }
-  CZR_Form* CachedForm(ResourceID) const override { return nullptr; }
-  void HideForm(CZR_Form*) override {}
-  void ClearStack() override {}
-  void FadeInTopForm() override { opened.push_back(kFadeMark); }
-  void CloseTopForm() override { ++closed; }
-
-  static constexpr ResourceID kFadeMark = -100;
-  std::vector<ResourceID> opened;
-  int closed = 0;
-};
-
 class FadeAndCursor : public GraphDeviceTest {
  protected:
   void SetUp() override {
@@ -125,7 +110,7 @@ class FadeAndCursor : public GraphDeviceTest {
 
   std::unique_ptr<GameObjectSession> session_;
   CountingFrame game_;
-  FormLog forms_;
+  FormOpenerLog forms_;
   CZR_DirectInput dinput_;
   std::unique_ptr<CZR_InputManager> input_;
   PlayerProfile profile_{};
@@ -168,7 +153,7 @@ TEST_F(FadeAndCursor, TheClosingFadeDarkensAtItsRateWithoutEndAndSavesNothing) {
 }
 
 TEST_F(FadeAndCursor, ALevelsHelpOpensOnceClearOncePerPlayerAndOnlyWithHintsOn) {
-  const std::vector<ResourceID> help = {Id("Frm_Fade.frm"), Id("Frm_DynHelp_3.frm"), FormLog::kFadeMark};
+  const std::vector<ResourceID> help = {Id("Frm_Fade.frm"), Id("Frm_DynHelp_3.frm"), FormOpenerLog::kFadeMark};
   EXPECT_TRUE(EnterLevel("Lvl_Egypt_05.lvl").empty()) << "no player, no help";
 
   game_.m_pProfile = &profile_;
@@ -194,7 +179,7 @@ TEST_F(FadeAndCursor, ALevelsHelpOpensOnceClearOncePerPlayerAndOnlyWithHintsOn) 
   profile_.options[kOptionHints] = 1;
   EXPECT_TRUE(EnterLevel("Lvl_Egypt_05.lvl").empty()) << "once per player";
   EXPECT_EQ(EnterLevel("Lvl_Egypt_01.lvl"), (std::vector<ResourceID>{Id("Frm_Fade.frm"), Id("Frm_DynHelp_1.frm"),
-                                                                     FormLog::kFadeMark}));
+                                                                     FormOpenerLog::kFadeMark}));
   EXPECT_EQ(profile_.helpShown[0], 1);
 
   // Without its form nothing could close a help: it is not offered, and the play goes on.
