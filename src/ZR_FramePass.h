@@ -123,9 +123,6 @@ std::string ScoreText(const char* label, std::int32_t score);
 // ---------------------------------------------------------------------------------------
 // What several steps share.
 
-// The mouse cursor object: the old one deleted, a new one of "Ob_cursor_mouse.god".
-void ReplaceCursor(CZR_GameMainFrame& frame);
-void DeleteCursor(CZR_GameMainFrame& frame);
 // A new object of the named template, or null when there is no such template or server.
 CZR_GameObject* CreateNamedObject(CZR_GameMainFrame& frame, const char* templateName);
 // Forms by name: opening returns whether a form opened.

@@ -25,8 +25,7 @@ void CloseTopForm(CZR_GameMainFrame& frame) {
 }
 
 void StartTopFormFade(CZR_GameMainFrame& frame) {
-  CZR_FormManager* forms = Forms(frame);
-  if (forms && forms->Top()) forms->Top()->StartFade(kFadeIn);
+  if (CZR_FormManager* forms = Forms(frame)) forms->FadeInTopForm();
 }
 
 void UpdateTopForm(CZR_GameMainFrame& frame, float dt) {

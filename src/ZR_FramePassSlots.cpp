@@ -8,6 +8,4 @@ void StopMusic(CZR_GameMainFrame&) {}
 
 void AddLevelStatisticsToProfile(CZR_GameMainFrame&) {}
 
-bool OfferLevelHelp(CZR_GameMainFrame&) { return false; }
-
 }  // namespace FramePass

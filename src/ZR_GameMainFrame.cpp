@@ -9,6 +9,7 @@
 #include "Kernel/ZR_DirectInput.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_FontServer.h"
+#include "Kernel/ZR_FrameCursor.h"
 #include "Kernel/ZR_FormOpener.h"
 #include "Kernel/ZR_FrameTimer.h"
 #include "Kernel/ZR_GameObject.h"
@@ -184,8 +185,7 @@ void CZR_GameMainFrame::ReleaseLevel() {
   DeleteTexts(m_pPlayerNames);
   DeleteLevel();
   Log("ReleaseLevel()\n");
-  delete m_pCursor;
-  m_pCursor = nullptr;
+  DeleteFrameCursor(*this);
 
   m_LayerIdLists.clear();
   for (CZR_SceneLayer* layer : m_SceneLayers) delete layer;

@@ -2,6 +2,7 @@
 // and deactivation, and the pause toggle.
 #include <string>
 
+#include "Kernel/ZR_FrameCursor.h"
 #include "Kernel/ZR_FrameTimer.h"
 #include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_Log.h"
@@ -214,7 +215,7 @@ void CZR_GameMainFrame::TogglePause() {
 }
 
 void CZR_GameMainFrame::OpenGameMenu(bool pauseSounds) {
-  FramePass::ReplaceCursor(*this);
+  ReplaceFrameCursor(*this);
   FramePass::OpenForm(*this, "Frm_Fade.frm");
   FramePass::OpenForm(*this, "Frm_GameMenu.frm");
   if (pauseSounds && m_pSoundManager) m_pSoundManager->PauseAll();
@@ -223,7 +224,7 @@ void CZR_GameMainFrame::OpenGameMenu(bool pauseSounds) {
 }
 
 void CZR_GameMainFrame::CloseGameMenu(bool resumeSounds) {
-  FramePass::DeleteCursor(*this);
+  DeleteFrameCursor(*this);
   FramePass::CloseTopForm(*this);
   FramePass::CloseTopForm(*this);
   if (resumeSounds && m_pSoundManager) m_pSoundManager->ResumeAll();

@@ -1,12 +1,15 @@
 // The level-end rules of the frame pass: the win once no target is left, the fade, the
 // result forms, and the helpers sent while few targets are left.
 #include "Kernel/ZR_FiniteAutomat.h"
+#include "Kernel/ZR_FrameCursor.h"
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_SoundManager.h"
 #include "ZR_FramePass.h"
+#include "automats/Automat_Fade.h"
+#include "automats/LevelHelp.h"
 #include "automats/PrizeData.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysMaterial.h"
@@ -19,6 +22,9 @@ namespace {
 constexpr int kStoneMaterial = 1;
 constexpr int kOrderMaterial = 4;
 constexpr int kLastLevel = 120;
+constexpr float kLastLevelFadeRate = 0.0002f;
+constexpr float kUfoTimerAfterHelp = -30.0f;
+constexpr char kSecondLevelHelpForm[] = "Frm_DynHelp_2.frm";
 constexpr int kStars = 500;
 constexpr float kResultOpacity = 0.5f;
 constexpr int kMaxTargetsForHelpers = 11;
@@ -40,7 +46,7 @@ void ShowResult(CZR_GameMainFrame& frame) {
   if (PrizeCaption) PrizeCaption->m_visible = false;
   frame.m_bPaused = 1;
   frame.m_bResultShown = 1;
-  ReplaceCursor(frame);
+  ReplaceFrameCursor(frame);
   if (frame.m_bGameOver) AddLevelStatisticsToProfile(frame);
   if (OpenForm(frame, ResultFormName(GlobalLevelIndex, frame.m_bGameOver != 0))) StartTopFormFade(frame);
 }
@@ -68,6 +74,8 @@ void WinLevel(CZR_GameMainFrame& frame) {
   if (frame.m_pFade) {
     if (frame.m_pFade->m_pMaterial) frame.m_pFade->m_pMaterial->material.Diffuse.a = 0.0f;
     frame.m_pFade->m_state = 1;
+    FadeData* data = FadeDataOf(frame.m_pFade);
+    if (data && GlobalLevelIndex == kLastLevel) data->rate = kLastLevelFadeRate;
   }
   if (WinShowsStars(GlobalLevelIndex)) CreateStars(frame);
   AddLevelStatisticsToProfile(frame);
@@ -113,6 +121,14 @@ bool SendHelpers(CZR_GameMainFrame& frame, int targets, float dt) {
 }
 
 }  // namespace
+
+bool OfferLevelHelp(CZR_GameMainFrame& frame) {
+  if (!IsLevel(frame, GlobalCurrentLevelId, "Lvl_Egypt_02.lvl")) return false;
+  if (!LevelHelpDue(frame, kSecondLevelHelp, kSecondLevelHelpForm)) return false;
+  GlobalUfoTimer = kUfoTimerAfterHelp;
+  OpenLevelHelp(frame, kSecondLevelHelp, kSecondLevelHelpForm);
+  return true;
+}
 
 bool LevelEndRulesApply(const CZR_GameMainFrame& frame) {
   // The level switch keeps m_nGameMode 0 exactly on the levels of the menu kind.

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "GameUnderX.h"
+#include "Kernel/ZR_SaveGame.h"
+#include "Kernel/ZR_SaveRecords.h"
 #include "ZR_ExitCodes.h"
 
 namespace {
@@ -288,30 +290,91 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
   ExpectCleanEnd(*game);
 }
 
-TEST_F(GamePlay, BreakingTheLastBrickWinsTheLevelAndTheBallStops) {
+// The mean of the red, green and blue of every pixel.
+double Brightness(const Image& shot) {
+  double sum = 0;
+  for (const uint32_t p : shot.pixels) sum += Red(p) + Green(p) + Blue(p);
+  return shot.pixels.empty() ? 0 : sum / (3.0 * static_cast<double>(shot.pixels.size()));
+}
+
+// The shot brought back to full light: the fade darkens every pixel alike.
+Image Undimmed(const Image& shot, double factor) {
+  Image bright = shot;
+  const auto up = [factor](int c) { return static_cast<uint32_t>(std::min(255.0, std::round(c / factor))); };
+  for (uint32_t& p : bright.pixels) p = (up(Red(p)) << 16) | (up(Green(p)) << 8) | up(Blue(p));
+  return bright;
+}
+
+TEST_F(GamePlay, BreakingTheLastBrickWinsTheLevelAndTheFieldFadesOut) {
   Game game(server_);
   ASSERT_TRUE(game.Start("Lvl_Egypt_02.lvl"));
   ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_02.lvl\n", 60s)) << game.Log();
   const std::optional<Image> held = WaitForHeldBall(game);
   ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
-  const Spot start = *FindBall(*held);
+  const double light = Brightness(*held);
   game.Click();
-  // The one brick stands straight ahead: the ball breaks it and the won level holds it still.
-  std::optional<Spot> still;
+  // The one brick stands straight ahead: the ball breaks it and the won level fades out,
+  // through dimmer frames to black.
+  std::optional<Image> dimmed, lastLit;
+  double lastFactor = 1;
+  bool black = false;
   Image shot;
-  for (auto deadline = Clock::now() + 60s; !still && Clock::now() < deadline;) {
-    const Image first = game.Shot();
-    std::this_thread::sleep_for(1500ms);
+  for (auto deadline = Clock::now() + 60s; !black && Clock::now() < deadline;) {
     shot = game.Shot();
-    if (first.width != kWidth || shot.width != kWidth) continue;
-    const std::optional<Spot> a = FindBall(first), b = FindBall(shot);
-    if (a && b && a->y < start.y - 60 && Near(*a, *b, 3)) still = b;
+    if (shot.width != kWidth) continue;
+    const double factor = Brightness(shot) / light;
+    if (factor < 0.02) black = true;
+    if (factor > 0.1 && factor < 0.8) dimmed = shot;
+    if (factor > 0.3) lastLit = shot, lastFactor = factor;
   }
   game.Keep(*held, kShots, "win-held");
+  if (dimmed) game.Keep(*dimmed, kShots, "win-fading");
   game.Keep(shot, kShots, "won");
-  EXPECT_TRUE(still) << "the ball never stood still away from the paddle";
-  EXPECT_GT(DifferingPixels(*held, shot, kScoreHud), 20) << "the score HUD did not change";
+  EXPECT_TRUE(dimmed) << "no frame of the fade was seen";
+  EXPECT_TRUE(black) << "the won level did not fade out";
+  ASSERT_TRUE(lastLit);
+  EXPECT_GT(DifferingPixels(*held, Undimmed(*lastLit, std::min(1.0, lastFactor)), kScoreHud), 20)
+      << "the score HUD did not change";
   ExpectCleanEnd(game);
+}
+
+// A save file with one player, the current one, with every option at its default (hints on).
+void WriteSaveWithAPlayer(const fs::path& folder) {
+  SaveBlock block{};
+  InitSaveBlock(block);
+  PlayerProfile player{};
+  InitPlayerProfile(player);
+  std::snprintf(player.name, sizeof player.name, "Tester");
+  const char* const names[] = {player.name};
+  const PlayerProfile* const profiles[] = {&player};
+  HallOfFame hallOfFame;
+  InitHallOfFame(hallOfFame);
+  SaveGameFile((folder / "Save.cdf").string(), {block, &player, names, profiles, hallOfFame});
+}
+
+// The help form's gold rim at its left edge, where the field shows no gold.
+bool HelpShown(const Image& shot) {
+  int gold = 0;
+  for (int y = 160; y < 440; ++y) {
+    for (int x = 244; x < 252; ++x) {
+      const uint32_t p = shot.At(x, y);
+      gold += Red(p) > 150 && Green(p) > 100 && Red(p) > Blue(p) + 60;
+    }
+  }
+  return gold > 400;
+}
+
+TEST_F(GamePlay, APlayerWithHintsOnIsShownTheFirstLevelsHelpOnItsFirstPlay) {
+  std::optional<Game> game;
+  game.emplace(server_);
+  WriteSaveWithAPlayer(game->Folder());
+  ASSERT_TRUE(game->Start("Lvl_Egypt_01.lvl"));
+  ASSERT_TRUE(game->WaitForLog("CF: Frm_DynHelp_1.frm\n", 60s)) << "the help did not open\n" << game->Log();
+  std::this_thread::sleep_for(1500ms);
+  const Image shot = game->Shot();
+  game->Keep(shot, kShots, "level-help");
+  EXPECT_TRUE(HelpShown(shot)) << "the help form is not on the screen";
+  ExpectCleanEnd(*game);
 }
 
 }  // namespace

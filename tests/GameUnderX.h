@@ -43,6 +43,7 @@ class Game {
                           WithSanitizerExitCodes(server_.ClientEnvironment()));
   }
   std::string Log() const { return copy_.Log(); }
+  const std::filesystem::path& Folder() const { return copy_.Folder(); }
   bool WaitForLog(const std::string& text, std::chrono::seconds timeout) const {
     return copy_.WaitForLog(text, timeout);
   }

@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "FrameState.h"
+#include "Kernel/FormOpenerLog.h"
 #include "Kernel/GameObjectSession.h"
 #include "Kernel/GraphDeviceTest.h"
 #include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_SceneLayer.h"
 #include "ZR_FramePass.h"
+#include "automats/Automat_Fade.h"
 #include "formats/TemplateWriter.h"
 #include "formats/TextureWriter.h"
 #include "physics/PhysMaterial.h"
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr ResourceID kUfoAutomat = MakeResourceID(0, 0);
+constexpr ResourceID kFadeAutomat = MakeResourceID(0, 1);
 constexpr ResourceID kLayer = MakeResourceID(1, 0);
 constexpr ResourceID kFadeMaterial = MakeResourceID(2, 0);
 
@@ -30,6 +33,7 @@ formats::ArchiveWriter Archive(bool withFade) {
   formats::ArchiveWriter writer;
   writer.Group("Automats", kAutomatNameTypeKey);
   writer.Entry("Automat_Ufo", {});
+  writer.Entry("Automat_Fade", {});
   writer.Group("Layers", 11);
   writer.Entry("Layer_Field", {});
   writer.Group("Materials", kMaterialTypeKey);
@@ -47,10 +51,15 @@ formats::ArchiveWriter Archive(bool withFade) {
   writer.Entry("Ob_Prieze_Ufo.god", formats::TemplateBytes(ufo));
   formats::TemplateFields fade = inLayer;
   fade.materialId = kFadeMaterial;
+  fade.automatId = kFadeAutomat;
   writer.Entry(withFade ? "Ob_Fade.god" : "Ob_NoFade.god", formats::TemplateBytes(fade));
   writer.Group("Levels", 12, "Lvl");
   writer.Entry("Lvl_Egypt_01.lvl", {0});
   writer.Entry("Lvl_Egypt_05.lvl", {0});
+  writer.Entry("Lvl_Egypt_02.lvl", {0});
+  writer.Group("Forms", 8, "Frm");
+  writer.Entry("Frm_Fade.frm", {0});
+  writer.Entry("Frm_DynHelp_2.frm", {0});
   return writer;
 }
 
@@ -93,6 +102,7 @@ class LevelEndRules : public GraphDeviceTest {
     session_ = std::make_unique<GameObjectSession>(Archive(withFade), device_);
     ufo_ = new UfoAutomat(&session_->frame);
     session_->Register("Automat_Ufo", ufo_);
+    session_->Register("Automat_Fade", new Automat_Fade(&session_->frame));
     CZR_GameMainFrame& frame = session_->frame;
     PhysWorldDesc desc;
     desc.gridMax.Set(200.0f, 200.0f, 200.0f, 0.0f);
@@ -154,6 +164,7 @@ TEST_F(LevelEndRules, TheWinWaitsForThePrizesThenFadesAndShowsTheResultOnceHalfO
     ASSERT_NE(frame.m_pFade, nullptr) << index;
     EXPECT_EQ(frame.m_pFade->m_state, 1);
     EXPECT_EQ(frame.m_pFade->m_pMaterial->material.Diffuse.a, 0.0f);
+    EXPECT_EQ(FadeDataOf(frame.m_pFade)->rate, index == 120 ? 0.0002f : 0.001f) << "the last level fades slowly";
     EXPECT_EQ(Stars(), index == 18 ? 0 : 500) << index;
     EXPECT_EQ(frame.m_bPaused, 0);
 
@@ -216,6 +227,29 @@ TEST_F(LevelEndRules, AFriendlyUfoComesEvery6000MsWhileFewTargetsAreLeft) {
   FramePass::RunLevelEndRules(frame, 1.0f);
   EXPECT_EQ(GlobalUfoTimer, 6000.0f);
   EXPECT_EQ(ufo_->started.size(), 1u);
+}
+
+TEST_F(LevelEndRules, OnTheSecondLevelFewTargetsLeftOpenItsHelpOncePerPlayerWithHints) {
+  CZR_GameMainFrame& frame = Play(5);
+  GlobalCurrentLevelId = session_->names.IdByName("Lvl_Egypt_02.lvl");
+  FormOpenerLog forms;
+  frame.m_pFormManager = &forms;
+  PlayerProfile player{};
+  InitPlayerProfile(player);
+  frame.m_pProfile = &player;
+  EXPECT_FALSE(FramePass::RunLevelEndRules(frame, 10.0f)) << "the frame ends with the help";
+  EXPECT_EQ(forms.opened, (std::vector<ResourceID>{session_->names.IdByName("Frm_Fade.frm"),
+                                                   session_->names.IdByName("Frm_DynHelp_2.frm"),
+                                                   FormOpenerLog::kFadeMark}));
+  EXPECT_EQ(player.helpShown[1], 1);
+  EXPECT_EQ(GlobalHelpOpen, 1);
+  EXPECT_EQ(GlobalUfoTimer, -30.0f);
+  EXPECT_NE(frame.m_pCursor, nullptr);
+  GlobalHelpOpen = 0;
+  EXPECT_TRUE(FramePass::RunLevelEndRules(frame, 10.0f));
+  EXPECT_EQ(forms.opened.size(), 3u) << "once per player";
+  frame.m_pFormManager = nullptr;
+  frame.m_pProfile = nullptr;
 }
 
 TEST_F(LevelEndRules, TwelveTargetsLeftSendNoUfo) {

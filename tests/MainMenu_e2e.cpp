@@ -1,6 +1,6 @@
 // The main menu as a person sees it: the real program on the menu's level under an X server
 // of our own, its form drawn over the level with every button where the form's description
-// puts it, the button under the mouse lit, a pressed one pressed.
+// puts it, the button under the mouse lit, a pressed one pressed, the cursor at the mouse.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -110,6 +110,18 @@ Look LookOf(const Image& shot, const Button& b) {
   return Look::kOther;
 }
 
+// The cursor's cream and gold body, right of and below the point where the mouse stands.
+int CursorPixels(const Image& shot, int x, int y) {
+  int count = 0;
+  for (int py = y; py < y + 24 && py < shot.height; ++py) {
+    for (int px = x; px < x + 16 && px < shot.width; ++px) {
+      const uint32_t p = shot.At(px, py);
+      count += Red(p) > 200 && Green(p) > 140 && Red(p) > Blue(p) + 40;
+    }
+  }
+  return count;
+}
+
 // Every button in its place, the one named in the look given, the others normal.
 void ExpectMenu(const Image& shot, const std::vector<Button>& buttons, const std::string& named, Look look) {
   ASSERT_EQ(shot.width, kWidth);
@@ -152,6 +164,8 @@ TEST_F(MainMenu, ItsButtonsStandWhereTheFormPutsThemAndLightAndPressUnderTheMous
   }
   game.Keep(shot, kShots, "menu");
   ExpectMenu(shot, buttons, "", Look::kNormal);
+  // The cursor stands where the mouse went, in the corner over the sky.
+  EXPECT_GT(CursorPixels(shot, 0, 0), 40) << "no cursor at the mouse";
 
   const Button& play = buttons.front();
   game.MoveMouse(play.x + play.width / 2, play.y + play.height / 2);
@@ -171,6 +185,7 @@ TEST_F(MainMenu, ItsButtonsStandWhereTheFormPutsThemAndLightAndPressUnderTheMous
   shot = Settled(game);
   game.Keep(shot, kShots, "exit-lit");
   ExpectMenu(shot, buttons, exit.name, Look::kLit);
+  EXPECT_LT(CursorPixels(shot, 0, 0), 5) << "the cursor stayed in the corner";
 
   EXPECT_EQ(game.Close(), kExitNormal) << game.Log();
   const std::string log = game.Log();

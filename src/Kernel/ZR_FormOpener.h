@@ -20,4 +20,8 @@ class CZR_FormOpener {
   virtual void HideForm(CZR_Form* form) = 0;
   // Takes every open form off the stack without running its close handler: no top form.
   virtual void ClearStack() = 0;
+  // The form at the top of the stack fades in; nothing while no form is open.
+  virtual void FadeInTopForm() = 0;
+  // Takes the top form off the stack; nothing while no form is open.
+  virtual void CloseTopForm() = 0;
 };

@@ -123,6 +123,14 @@ void CZR_GameObject::DeactivateTree() {
   }
 }
 
+void CZR_GameObject::RetireLayeredChildren() {
+  for (ChildSlot& slot : m_children) {
+    if (!slot.child || slot.owned) continue;
+    slot.child->SetParent(nullptr);
+    slot.child->DeactivateTree();
+  }
+}
+
 bool CZR_GameObject::IsShownInHierarchy() const {
   if (!m_visible) return false;
   const CZR_GameObject* parent = ParentObject();

@@ -147,6 +147,9 @@ class CZR_GameObject : public CZR_Sprite, public CZR_SoundOwner {
 
   // Retires the object and every present child, recursively: not visible, active or in use.
   void DeactivateTree();
+  // Before an object that no layer holds is deleted: its children that a layer holds would
+  // point to it, so each is cut from it and retired, for reuse.
+  void RetireLayeredChildren();
   // True when the object and every ancestor are visible.
   bool IsShownInHierarchy() const;
 

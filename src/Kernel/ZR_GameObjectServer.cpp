@@ -52,16 +52,6 @@ void CopyFromTemplate(CZR_GameObject& object, const CZR_ObjectTemplate& objectTe
   object.Block()->renderMode = header.renderKind;
 }
 
-// A new object that is not kept goes with its layerless children; those in layers would
-// point to the deleted parent, so they are retired instead, for reuse.
-void RetireLayeredChildren(CZR_GameObject& object) {
-  for (ChildSlot& slot : object.m_children) {
-    if (!slot.child || slot.owned) continue;
-    slot.child->SetParent(nullptr);
-    slot.child->DeactivateTree();
-  }
-}
-
 void PutInUse(CZR_GameObject& object, CZR_GameObject* parent) {
   object.m_visible = true;
   object.m_active = true;
@@ -153,14 +143,16 @@ CZR_GameObject* CZR_GameObjectServer::NewObject(ResourceID id, CZR_ObjectTemplat
   object->m_updateCallback = &CZR_GameObject::RunAutomat;
   object->BindWeapons();
   object->InitSpawnTimers();
+  // A new object that is not kept goes with its layerless children; those in layers are
+  // retired, for reuse.
   if (!CreateChildren(object.get())) {
-    RetireLayeredChildren(*object);
+    object->RetireLayeredChildren();
     return nullptr;
   }
   CZR_SceneLayer* layer = LayerOf(*objectTemplate);
   if (layer && id != m_cursorTemplateId) {
     if (!Place(object.get(), layer, (objectTemplate->m_header.flags & kTemplateTransparent) != 0)) {
-      RetireLayeredChildren(*object);
+      object->RetireLayeredChildren();
       return nullptr;
     }
   } else if (layer) {

@@ -6,6 +6,7 @@
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_FiniteAutomat.h"
 #include "Kernel/ZR_FormOpener.h"
+#include "Kernel/ZR_FrameCursor.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameObjectServer.h"
@@ -65,8 +66,7 @@ void RemoveDynamicTextures(CZR_GameMainFrame& frame) {
 // (the frame drives it itself), so it is deleted here, or nothing would.
 void ClearScene(CZR_GameMainFrame& frame) {
   if (frame.m_pParticleSystemServer) frame.m_pParticleSystemServer->DeleteInstances();
-  delete frame.m_pCursor;
-  frame.m_pCursor = nullptr;
+  DeleteFrameCursor(frame);
   for (CZR_SceneLayer* layer : frame.m_SceneLayers) {
     if (layer) layer->Clear();
   }

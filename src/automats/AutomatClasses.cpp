@@ -16,24 +16,35 @@
 #include "automats/Exploshion_FlareAutomat.h"
 #include "automats/DustAutomat.h"
 #include "automats/Buble_Automat.h"
+#include "automats/Simple_Automat.h"
+#include "automats/Automat_Border.h"
+#include "automats/Container_Automat.h"
+#include "automats/Spaun_Automat.h"
+#include "automats/Wheel_Automat.h"
+#include "automats/Sin_Automat.h"
+#include "automats/Automat_Billboard.h"
+#include "automats/Automat_Fade.h"
+#include "automats/Cursor_Automat.h"
+#include "automats/Planet_Automat.h"
+#include "automats/Automat_Stars.h"
 
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
 // once its class exists; a name without one leaves its objects without an automat.
 const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
-    {"Simple_Automat", nullptr},
+    {"Simple_Automat", &CreateAutomat<Simple_Automat>},
     {"Automat_Ball", &CreateAutomat<Automat_Ball>},
     {"Automat_Board", &CreateAutomat<Automat_Board>},
     {"Brick_Automat", &CreateAutomat<Brick_Automat>},
     {"Simple_3D_Automat", nullptr},
-    {"Automat_Border", nullptr},
+    {"Automat_Border", &CreateAutomat<Automat_Border>},
     {"Letters_Automat", &CreateAutomat<Letters_Automat>},
-    {"Container_Automat", nullptr},
+    {"Container_Automat", &CreateAutomat<Container_Automat>},
     {"Prize_Automat", &CreateAutomat<Prize_Automat>},
     {"Splint_Automat", &CreateAutomat<Splint_Automat>},
-    {"Spaun_Automat", nullptr},
-    {"Wheel_Automat", nullptr},
-    {"Sin_Automat", nullptr},
+    {"Spaun_Automat", &CreateAutomat<Spaun_Automat>},
+    {"Wheel_Automat", &CreateAutomat<Wheel_Automat>},
+    {"Sin_Automat", &CreateAutomat<Sin_Automat>},
     {"SplintBrick_Aut", &CreateAutomat<SplintBrick_Aut>},
     {"Bulet_Automat", &CreateAutomat<Bulet_Automat>},
     {"Exploshion_Automat", &CreateAutomat<Exploshion_Automat>},
@@ -42,19 +53,19 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Word_Automat", &CreateAutomat<Word_Automat>},
     {"Automat_FramePrieze", nullptr},
     {"Automat_PrizeIcon", &CreateAutomat<Automat_PrizeIcon>},
-    {"Automat_Billboard", nullptr},
+    {"Automat_Billboard", &CreateAutomat<Automat_Billboard>},
     {"Automat_Face_Ufo", nullptr},
     {"Automat_LightingBig", nullptr},
     {"Automat_Meteor", nullptr},
     {"Automat_ufo", nullptr},
     {"Automat_weapon", &CreateAutomat<Automat_weapon>},
-    {"Automat_Fade", nullptr},
+    {"Automat_Fade", &CreateAutomat<Automat_Fade>},
     {"Automat_Shadow", &CreateAutomat<Automat_Shadow>},
-    {"Cursor_Automat", nullptr},
+    {"Cursor_Automat", &CreateAutomat<Cursor_Automat>},
     {"DustAutomat", &CreateAutomat<DustAutomat>},
-    {"Planet_Automat", nullptr},
+    {"Planet_Automat", &CreateAutomat<Planet_Automat>},
     {"Buble_Automat", &CreateAutomat<Buble_Automat>},
-    {"Automat_Stars", nullptr},
+    {"Automat_Stars", &CreateAutomat<Automat_Stars>},
 }};
 
 void RegisterGameAutomats(CZR_GameMainFrame& frame) { BuildAutomatRegistry(frame, kGameAutomatClasses); }

@@ -159,6 +159,10 @@ void CZR_FormManager::ClearStack() {
   m_pTop = nullptr;
 }
 
+void CZR_FormManager::FadeInTopForm() {
+  if (m_pTop) m_pTop->StartFade(kFadeIn);
+}
+
 void CZR_FormManager::UpdateTopForm(float ms) {
   if (m_pTop) m_pTop->Update(ms);
 }

@@ -46,9 +46,10 @@ class CZR_FormManager : public CZR_FormOpener {
   CZR_Form* CachedForm(ResourceID id) const override;
   void HideForm(CZR_Form* form) override;
   void ClearStack() override;
+  void FadeInTopForm() override;
   // Takes the top form off the stack (nothing when none is open) and hides it; its closed
   // handler runs, then the opened handler of the form below, which becomes the top.
-  void CloseTopForm();
+  void CloseTopForm() override;
   // The top form's update, when a form is open.
   void UpdateTopForm(float ms);
   // Draws every open form, bottom first.

@@ -381,6 +381,7 @@ PICTURES = {
     "glow.tga": lambda: radial(32, [255, 220, 140], lambda r: (1 - smooth(r)) ** 2),
     "spark.tga": lambda: radial(16, [255, 200, 90], lambda r: 1 - smooth(r)),
     "cursor.tga": cursor,
+    "star.tga": lambda: radial(32, [255, 255, 255], lambda r: 1.0 if r < 0.12 else (1 - smooth(min(1.0, (r - 0.12) / 0.5))) ** 3),
     "panel.tga": panel,
     "face_icon.tga": face_icon,
     "gunmetal.png": gunmetal,

@@ -69,6 +69,7 @@ MENU_BUTTONS = {
     "button_options.tga": "OPTIONS",
     "button_hall_of_fame.tga": "HALL OF FAME",
     "button_exit.tga": "EXIT",
+    "button_ok.tga": "OK",
 }
 
 
