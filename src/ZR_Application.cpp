@@ -9,6 +9,7 @@
 #include "Kernel/ZR_FrameTimer.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_StartUpState.h"
+#include "ZR_CrashReport.h"
 #include "ZR_GameMainFrame_Child.h"
 
 std::string GlobalExeName;
@@ -18,14 +19,6 @@ namespace {
 
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr char kDriverUserMessage[] = "Unable to initialize DirectX drivers.";
-
-// What the crash handler does before the program ends: later messages and paints leave the
-// frame alone, and the run log and standard error get the exception.
-void ReportCrash() {
-  GlobalCrashed = 1;
-  const std::string report = GlobalLastException.ReportText();
-  if (!report.empty()) ReportFault(report + "\n");
-}
 
 // The mouse and the keyboard on the window, and the first joystick; a device that cannot be
 // made is left out. DirectInput's cursor starts at the top left within 800 x 600.
@@ -105,13 +98,7 @@ void CZR_Application::Idle() {
 
 bool RunApplication() {
   GlobalApplication = new CZR_Application;
-  try {
-    GlobalApplication->Run();
-  } catch (...) {
-    ReportCrash();
-    return false;
-  }
-  return true;
+  return RunInCrashFrame([] { GlobalApplication->Run(); });
 }
 
 void SaveGameOfLostDisplay() {

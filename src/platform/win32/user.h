@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/win32/types.h"
 #include "platform/win32/window.h"
@@ -212,7 +214,22 @@ constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
 // A modal box with the buttons of the type; returns the button chosen (closing the box
 // chooses Cancel, or No). 0 when no box can be shown; the text then goes to stderr.
+// VASKDRIFT_DIALOG_ANSWER=ok or =cancel in the environment answers every box and dialog at
+// once with its Enter or its Escape button, writing its caption, text and the answer to
+// stderr, for runs that nobody watches (the tests).
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+
+// A modal dialog without owner: its title, its static texts in order and its two buttons'
+// labels (code page 1251), centred on the screen, with the mouse cursor shown. 1 for IDOK,
+// 0 for IDCANCEL, and 0 when no dialog can be shown (its texts then go to stderr).
+using INT_PTR = intptr_t;
+struct DialogText {
+  std::string title;
+  std::vector<std::string> texts;
+  std::string okLabel;
+  std::string cancelLabel;
+};
+INT_PTR ShowDialog(const DialogText& dialog);
 
 // ---------------------------------------------------------------------------------------
 // For tests: input as the window system would deliver it, through the same translation.
