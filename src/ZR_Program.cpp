@@ -14,6 +14,7 @@
 #include "ZR_CrashReport.h"
 #include "ZR_ExitCodes.h"
 #include "ZR_MemoryDump.h"
+#include "ZR_WebRequests.h"
 #include "platform/dbghelp/dbghelp.h"
 #include "platform/crt/crt.h"
 #include "platform/win32/win32.h"
@@ -60,6 +61,7 @@ int WinMain(bool (*run)()) {
   }
   OpenRunLog();
   static const MemoryDump dump(win32::ProgramDirectory() + "/" + GlobalExeName, kExitCrashed);
+  LoadRequestFormats();
   std::set_new_handler(OnOutOfMemory);
   win32::SetDisplayReports({LogDisplayError, EndOnLostDisplay});
   crt::srand(timeGetTime());
