@@ -47,6 +47,7 @@ constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;          // wParam: the character in code page 1251
 constexpr UINT WM_SYSKEYDOWN = 0x0104;    // keys pressed while Alt is held, and F10
 constexpr UINT WM_SYSKEYUP = 0x0105;
+constexpr UINT WM_COMMAND = 0x0111;       // LOWORD(wParam): the command's id
 constexpr UINT WM_SYSCOMMAND = 0x0112;    // wParam: SC_ command
 constexpr UINT WM_MOUSEMOVE = 0x0200;     // wParam: MK_ flags; lParam: client x, y
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
@@ -124,8 +125,9 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass);
 BOOL UnregisterClassA(const char* className);
 
 // A top-level window of the class, hidden unless the style has WS_VISIBLE, with an OpenGL
-// context for the Direct3D layer (see window.h). The client area is width x height: the
-// window manager draws the frame and caption outside it. Null for an unknown class.
+// context for the Direct3D layer (see window.h). The client area is width x height (at
+// least 1 x 1): the window manager draws the frame and caption outside it. Null for an
+// unknown class.
 HWND CreateWindowA(const char* className, const char* title, DWORD style, int x, int y, int width,
                    int height);
 // Sends WM_DESTROY and hides the window; from then on it is no longer a window (IsWindow)
@@ -230,6 +232,26 @@ struct DialogText {
   std::string cancelLabel;
 };
 INT_PTR ShowDialog(const DialogText& dialog);
+
+// ---------------------------------------------------------------------------------------
+// Notification icons in the desktop's system tray.
+
+constexpr DWORD NIM_ADD = 0x0, NIM_DELETE = 0x2;
+constexpr UINT NIF_MESSAGE = 0x1, NIF_ICON = 0x2, NIF_TIP = 0x4;
+// What the game fills of the icon's record; the icon has no meaning here.
+struct NOTIFYICONDATAA {
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  char szTip[128];
+};
+// The system tray's icons are not offered: NIM_ADD returns FALSE, with
+// ERROR_NO_SYSTEM_TRAY when the desktop has no tray (no X11 display, or no owner of its
+// tray selection) and ERROR_NOT_SUPPORTED when it has one. NIM_DELETE returns TRUE.
+constexpr DWORD ERROR_NOT_SUPPORTED = 50;
+constexpr DWORD ERROR_NO_SYSTEM_TRAY = 1460;
+BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data);
 
 // ---------------------------------------------------------------------------------------
 // For tests: input as the window system would deliver it, through the same translation.
