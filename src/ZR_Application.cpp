@@ -11,6 +11,7 @@
 #include "Kernel/ZR_StartUpState.h"
 #include "ZR_CrashReport.h"
 #include "ZR_GameMainFrame_Child.h"
+#include "ZR_ProgramIcon.h"
 
 std::string GlobalExeName;
 CZR_Application* GlobalApplication = nullptr;
@@ -47,6 +48,7 @@ void CZR_Application::Create() {
                              geometry[1], geometry[3])) {
     ZR_THROW_FATAL("Can't create the window of aplication", kDriverUserMessage, true, false, false);
   }
+  SetWindowIcon(frame.m_hWnd, LoadProgramIcon(kProgramIconId));
   ShowWindow(frame.m_hWnd, SW_SHOWNORMAL);
   ShowCursor(FALSE);
   if (CreateDirect3D(&frame) != D3D_OK) {

@@ -20,7 +20,7 @@ class CZR_Application {
   CZR_Application& operator=(const CZR_Application&) = delete;
 
   // Builds the game frame and has it read the command line, then its 800 x 600 window
-  // (shown, the cursor hidden), its device with the lights and its DirectInput devices, then
+  // (with the program's icon, shown, the cursor hidden), its device with the lights and its DirectInput devices, then
   // the frame's servers and its start. A window, device, DirectInput object or archive that
   // cannot be used throws CZR_FatalExeption.
   virtual void Create();

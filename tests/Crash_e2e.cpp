@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Kernel/ZR_LayerIdLists.h"
@@ -20,6 +21,7 @@
 #include "formats/LevelWriter.h"
 #include "formats/Payloads.h"
 #include "platform/d3d8/child_process.h"
+#include "platform/d3d8/x_server.h"
 
 namespace {
 
@@ -63,19 +65,34 @@ class CrashRun {
 
   // The exit status of a run with the argument, the dialogs answered "ok" or "cancel".
   int Run(const std::string& argument, const std::string& answer = "ok", bool reporterOnPath = true) {
-    const char* path = std::getenv("PATH");
-    const std::string searchPath = (reporterOnPath ? tools_.string() + ":" : std::string()) + (path ? path : "");
-    const auto environment = EnvironmentWith(
-        {{"SDL_VIDEODRIVER", "offscreen"},
-         {"ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:detect_leaks=0:"
-                          "allocator_may_return_null=1:intercept_tls_get_addr=0"},
-         {"VASKDRIFT_DIALOG_ANSWER", answer},
-         {"PATH", searchPath}});
     ChildProcess process;
+    if (!Start(process, argument, RunEnvironment(EnvironmentWith({{"SDL_VIDEODRIVER", "offscreen"},
+                                                                  {"VASKDRIFT_DIALOG_ANSWER", answer}}),
+                                                 reporterOnPath))) {
+      return -100;
+    }
+    return WaitForExit(process, 60s);
+  }
+
+  bool Start(ChildProcess& process, const std::string& argument, const std::vector<std::string>& environment) {
     std::vector<std::string> arguments;
     if (!argument.empty()) arguments.push_back(argument);
-    if (!copy_.Start(process, environment, arguments)) return -100;
-    return WaitForExit(process, 60s);
+    return copy_.Start(process, environment, arguments);
+  }
+
+  // The environment with the sanitizers' options for a crash and the PATH, with or without
+  // the crash reporter's folder.
+  std::vector<std::string> RunEnvironment(std::vector<std::string> environment, bool reporterOnPath = true) const {
+    const char* path = std::getenv("PATH");
+    const std::string searchPath = (reporterOnPath ? tools_.string() + ":" : std::string()) + (path ? path : "");
+    std::erase_if(environment, [](const std::string& entry) {
+      return entry.starts_with("ASAN_OPTIONS=") || entry.starts_with("PATH=");
+    });
+    environment.push_back(
+        "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:detect_leaks=0:"
+        "allocator_may_return_null=1:intercept_tls_get_addr=0");
+    environment.push_back("PATH=" + searchPath);
+    return environment;
   }
 
   const ProgramCopy& Copy() const { return copy_; }
@@ -117,6 +134,49 @@ TEST(Crash, AnAccessViolationIsDumpedReportedAndAnswered) {
   EXPECT_TRUE(run.SenderStarted());
   const fs::path base = run.Copy().Folder() / "VaskDrift";
   EXPECT_EQ(run.ReporterArguments(), base.string() + "|" + run.DumpPath().string() + "\n");
+}
+
+// The id of the top-level window of the title, once it is there; empty when it does not
+// come within 30 s. xwininfo reads the UTF-8 titles that SDL's message boxes carry, which
+// xdotool's search does not.
+std::string WindowNamed(const std::string& title, const std::vector<std::string>& environment) {
+  for (int attempt = 0; attempt < 300; ++attempt) {
+    ChildProcess list;
+    if (!list.Start({"xwininfo", "-root", "-children"}, environment)) return {};
+    const std::string windows = list.ReadAll();
+    list.Wait();
+    const std::size_t line = windows.find("\"" + title + "\"");
+    if (line != std::string::npos) {
+      const std::size_t start = windows.rfind("0x", line);
+      return windows.substr(start, windows.find(' ', start) - start);
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return {};
+}
+
+// On a display the dialog is a real window, answered as a person would: Enter on "Yes".
+TEST(Crash, OnADisplayTheDialogWaitsForItsAnswer) {
+  d3d8_test::XServer server(800, 600);
+  ASSERT_TRUE(server.Start());
+  CrashRun run;
+  std::vector<std::string> environment = server.ClientEnvironment();
+  std::erase_if(environment, [](const std::string& entry) {
+    return entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("VASKDRIFT_DIALOG_ANSWER=");
+  });
+  environment = run.RunEnvironment(environment);
+  ChildProcess probe;
+  ASSERT_TRUE(run.Start(probe, "access-violation", environment));
+  const std::string window = WindowNamed("Application error", environment);
+  ASSERT_FALSE(window.empty()) << run.Copy().Errors();
+  EXPECT_FALSE(probe.WaitFor(500ms)) << "the dialog waits";
+  EXPECT_FALSE(fs::exists(run.Copy().Folder() / "sender.txt"));
+  ChildProcess key;
+  ASSERT_TRUE(key.Start({"xdotool", "key", "--window", window, "Return"}, environment));
+  key.Wait();
+  EXPECT_EQ(WaitForExit(probe, 30s), kExitCrashed);
+  EXPECT_TRUE(run.SenderStarted());
+  EXPECT_NE(run.Copy().Log().find("Exception: Access violation\n"), std::string::npos);
 }
 
 TEST(Crash, EachFaultIsNamedByItsKind) {

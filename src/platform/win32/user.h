@@ -136,6 +136,17 @@ HWND CreateWindowA(const char* className, const char* title, DWORD style, int x,
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 
+// An icon: width x height pixels 0xAARRGGBB, row by row from the top.
+struct ICON {
+  int width;
+  int height;
+  std::vector<uint32_t> pixels;
+};
+using HICON = const ICON*;
+// Makes the icon the one the desktop shows for the window. FALSE for a handle that is not a
+// window and for an icon whose pixels do not fill its size.
+BOOL SetWindowIcon(HWND window, HICON icon);
+
 // GWLP_USERDATA (0 at creation) and GWL_STYLE (kept; only WS_VISIBLE acts). Set returns
 // the previous value; both give 0 for a handle that is not a window.
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);

@@ -161,3 +161,17 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
   }
 }
+
+BOOL SetWindowIcon(HWND window, HICON icon) {
+  if (!IsWindow(window) || !icon || icon->width <= 0 || icon->height <= 0 ||
+      icon->pixels.size() != static_cast<std::size_t>(icon->width) * static_cast<std::size_t>(icon->height)) {
+    return FALSE;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(icon->pixels.data()), icon->width, icon->height, 32, icon->width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return FALSE;
+  SDL_SetWindowIcon(window->sdl, surface);
+  SDL_FreeSurface(surface);
+  return TRUE;
+}
