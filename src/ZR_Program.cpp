@@ -41,7 +41,7 @@ void LogDisplayError(const char* text) {
   std::_Exit(GlobalSaveFailed ? kExitSaveFailed : kExitNormal);
 }
 
-// 0 when another copy runs (or no guard can be taken), -1 when an exception ended the
+// 0 when another copy runs (or no guard can be taken), -1 when an exception or a fault ended the
 // application, 1 otherwise.
 int WinMain(bool (*run)()) {
   KeepProgramDirectory();
