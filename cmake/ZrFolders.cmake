@@ -19,7 +19,8 @@ function(zr_folder_library name)
 endfunction()
 
 # The environment every test runs in: no display, no sound card, no leaks tolerated but
-# those of a system library listed in tests/lsan.supp.
+# those of a system library listed in tests/lsan.supp, and every dialog answered at once
+# (its Escape button) so that no run waits for a person.
 # The sanitizer runtime guesses where a dynamic TLS block begins from glibc 2.19's layout;
 # under this glibc it misreads any block that lands 16 bytes into a page (as the GL
 # driver's can when it compiles shaders), and the leak checker then dies scanning that
@@ -30,7 +31,8 @@ set(ZR_TEST_ENVIRONMENT
   "ALSOFT_DRIVERS=null"
   "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1:intercept_tls_get_addr=0"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "VASKDRIFT_DIALOG_ANSWER=cancel")
 
 # Test programs of one folder: *_test.cpp are unit tests, *_integration.cpp integration
 # tests and *_e2e.cpp end-to-end tests; each kind becomes one program with its CTest label.

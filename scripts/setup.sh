@@ -9,7 +9,7 @@ packages=(
   libopenal-dev libfluidsynth-dev timgm6mb-soundfont
   libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libstb-dev libfreetype-dev
   libcurl4-openssl-dev fonts-dejavu-core
-  xvfb xauth xdotool imagemagick openbox
+  xvfb xauth xdotool x11-utils imagemagick openbox
 )
 
 sudo_if_needed() {

@@ -9,7 +9,9 @@
 #include "Kernel/ZR_FrameTimer.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_StartUpState.h"
+#include "ZR_CrashReport.h"
 #include "ZR_GameMainFrame_Child.h"
+#include "ZR_ProgramIcon.h"
 
 std::string GlobalExeName;
 CZR_Application* GlobalApplication = nullptr;
@@ -18,14 +20,6 @@ namespace {
 
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr char kDriverUserMessage[] = "Unable to initialize DirectX drivers.";
-
-// What the crash handler does before the program ends: later messages and paints leave the
-// frame alone, and the run log and standard error get the exception.
-void ReportCrash() {
-  GlobalCrashed = 1;
-  const std::string report = GlobalLastException.ReportText();
-  if (!report.empty()) ReportFault(report + "\n");
-}
 
 // The mouse and the keyboard on the window, and the first joystick; a device that cannot be
 // made is left out. DirectInput's cursor starts at the top left within 800 x 600.
@@ -54,6 +48,7 @@ void CZR_Application::Create() {
                              geometry[1], geometry[3])) {
     ZR_THROW_FATAL("Can't create the window of aplication", kDriverUserMessage, true, false, false);
   }
+  SetWindowIcon(frame.m_hWnd, LoadProgramIcon(kProgramIconId));
   ShowWindow(frame.m_hWnd, SW_SHOWNORMAL);
   ShowCursor(FALSE);
   if (CreateDirect3D(&frame) != D3D_OK) {
@@ -105,13 +100,7 @@ void CZR_Application::Idle() {
 
 bool RunApplication() {
   GlobalApplication = new CZR_Application;
-  try {
-    GlobalApplication->Run();
-  } catch (...) {
-    ReportCrash();
-    return false;
-  }
-  return true;
+  return RunInCrashFrame([] { GlobalApplication->Run(); });
 }
 
 void SaveGameOfLostDisplay() {

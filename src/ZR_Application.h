@@ -20,7 +20,7 @@ class CZR_Application {
   CZR_Application& operator=(const CZR_Application&) = delete;
 
   // Builds the game frame and has it read the command line, then its 800 x 600 window
-  // (shown, the cursor hidden), its device with the lights and its DirectInput devices, then
+  // (with the program's icon, shown, the cursor hidden), its device with the lights and its DirectInput devices, then
   // the frame's servers and its start. A window, device, DirectInput object or archive that
   // cannot be used throws CZR_FatalExeption.
   virtual void Create();
@@ -43,9 +43,9 @@ class CZR_Application {
 // The one application object, kept for the crash path.
 extern CZR_Application* GlobalApplication;
 
-// Creates the application object into GlobalApplication and runs it. False when an
-// exception ended it: GlobalCrashed is then set and the exception is in the run log, and
-// the application object is left as it was.
+// Creates the application object into GlobalApplication and runs it in the crash frame.
+// False when an exception or a fault ended it: the crash path has run (GlobalCrashed is
+// set, the report is in the run log), and the application object is left as it was.
 bool RunApplication();
 
 // The save of a run whose display went away under it: the game frame writes the save file

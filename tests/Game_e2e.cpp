@@ -138,11 +138,15 @@ TEST(Game, WithoutItsArchiveTheRunEndsInTheCrashPathAndSavesNothing) {
   const std::string report = " in module ZR_ResourceArchive.cpp throw exception:\nНевозможно открыть файл " +
                              copy.Folder().string() + "\\RESOURCE\\Resource.tdf для чтения.\n";
   EXPECT_NE(log.find(report), std::string::npos) << log;
-  // Standard error has the same report, and the end it made.
+  // Standard error has the same report, the dialogs it showed (answered by the tests'
+  // environment), and the end it made.
   const std::string errors = copy.Errors();
   EXPECT_EQ(errors.rfind("VaskDrift: Line ", 0), 0u) << errors;
-  EXPECT_NE(errors.find(report + "VaskDrift: ended by a fatal error (see Exception.log)\n"), std::string::npos)
-      << errors;
+  const std::size_t reported = errors.find(report);
+  const std::size_t shown = errors.find("VaskDrift Exception: Unable to locate interface file.");
+  EXPECT_NE(reported, std::string::npos) << errors;
+  EXPECT_LT(reported, shown) << errors;
+  EXPECT_TRUE(errors.ends_with("VaskDrift: ended by a fatal error (see Exception.log)\n")) << errors;
   EXPECT_NE(log.find("END SESSION: "), std::string::npos);
   EXPECT_TRUE(fs::is_directory(copy.Folder() / "DataLevel"));
   EXPECT_FALSE(fs::exists(copy.Folder() / "Save.cdf")) << "the crash path does not save";

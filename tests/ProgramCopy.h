@@ -45,11 +45,13 @@ class ProgramCopy {
   enum class Archive { kMinimal, kNone };
 
   // The copy in a folder of the given name in a scratch folder, beside the file that takes
-  // its standard error.
-  explicit ProgramCopy(Archive archive = Archive::kMinimal, const std::string& name = "game")
+  // its standard error; another program (a test program of the game's parts) may stand in
+  // for the game under the game's name.
+  explicit ProgramCopy(Archive archive = Archive::kMinimal, const std::string& name = "game",
+                       const char* program = ZR_GAME_PROGRAM)
       : folder_(scratch_.path() / name), program_(folder_ / "VaskDrift") {
     std::filesystem::create_directories(folder_);
-    std::filesystem::copy_file(ZR_GAME_PROGRAM, program_);
+    std::filesystem::copy_file(program, program_);
     // Runnable by a test's other user too.
     chmod(program_.c_str(), 0755);
     if (archive == Archive::kMinimal) WriteMinimalArchive(folder_);

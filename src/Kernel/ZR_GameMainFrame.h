@@ -339,6 +339,8 @@ class CZR_GameMainFrame {
   std::int32_t m_nLastKeyUp = 0;
   std::int32_t m_nKeyExtended = 0;
   HWND m_hWnd = nullptr;
+  // The tray icon's record; its window is the tray window while the icon stands.
+  NOTIFYICONDATAA m_TrayIconData = {};
   // Render-target texture records, owned (see ZR_DisplayDevice.h).
   CPtrArray<DynamicTexture>* m_pDynamicTextures = nullptr;
 };

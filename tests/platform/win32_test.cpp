@@ -225,5 +225,24 @@ TEST_F(Win32Mutex, WithNoFolderToHoldTheLockThereIsNoHandle) {
 TEST(Win32MessageBox, WithoutADisplayNothingIsChosen) {
   setenv("DISPLAY", "", 1);
   unsetenv("WAYLAND_DISPLAY");
+  unsetenv("VASKDRIFT_DIALOG_ANSWER");
   EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_YESNO | MB_ICONERROR), 0);
+  EXPECT_EQ(ShowDialog({"title", {"text"}, "Yes", "No"}), 0);
+}
+
+TEST(Win32MessageBox, APresetAnswerChoosesTheEnterOrTheEscapeButton) {
+  const struct {
+    const char* answer;
+    UINT type;
+    int chosen;
+  } cases[] = {{"ok", MB_YESNO, IDYES}, {"cancel", MB_YESNO, IDNO}, {"ok", MB_OKCANCEL, IDOK},
+               {"cancel", MB_OKCANCEL, IDCANCEL}, {"cancel", MB_OK, IDOK}};
+  for (const auto& entry : cases) {
+    setenv("VASKDRIFT_DIALOG_ANSWER", entry.answer, 1);
+    EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", entry.type), entry.chosen) << entry.answer << entry.type;
+  }
+  setenv("VASKDRIFT_DIALOG_ANSWER", "ok", 1);
+  EXPECT_EQ(ShowDialog({"title", {"one", "two"}, "Yes", "No"}), 1);
+  setenv("VASKDRIFT_DIALOG_ANSWER", "cancel", 1);
+  EXPECT_EQ(ShowDialog({"title", {"one", "two"}, "Yes", "No"}), 0);
 }

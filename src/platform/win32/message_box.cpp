@@ -1,9 +1,62 @@
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/win32/win32.h"
 #include "platform/win32/window_object.h"
+
+namespace {
+
+// The button a box is answered with at once, by VASKDRIFT_DIALOG_ANSWER: "ok" (the Enter
+// key's button) or "cancel" (the Escape key's); -1 when the player answers it.
+int PresetAnswer(const std::vector<SDL_MessageBoxButtonData>& buttons) {
+  const char* answer = std::getenv("VASKDRIFT_DIALOG_ANSWER");
+  if (!answer) return -1;
+  const Uint32 wanted = std::strcmp(answer, "ok") == 0       ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT
+                        : std::strcmp(answer, "cancel") == 0 ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT
+                                                             : 0;
+  for (const auto& button : buttons) {
+    if (button.flags & wanted) return button.buttonid;
+  }
+  return -1;
+}
+
+const char* LabelOf(const std::vector<SDL_MessageBoxButtonData>& buttons, int id) {
+  for (const auto& button : buttons) {
+    if (button.buttonid == id) return button.text;
+  }
+  return "";
+}
+
+// Shows the box and returns the chosen button's id; `cancel` when it is closed without one,
+// -1 when no box can be shown (its text then goes to standard error).
+int ShowBox(Uint32 flags, HWND owner, const std::string& captionUtf8, const std::string& textUtf8,
+            const std::vector<SDL_MessageBoxButtonData>& buttons, int cancel) {
+  const int preset = PresetAnswer(buttons);
+  if (preset >= 0) {
+    std::fprintf(stderr, "%s: %s\n(answered \"%s\")\n", captionUtf8.c_str(), textUtf8.c_str(),
+                 LabelOf(buttons, preset));
+    return preset;
+  }
+  const SDL_MessageBoxData box = {flags,
+                                  IsWindow(owner) ? owner->sdl : nullptr,
+                                  captionUtf8.c_str(),
+                                  textUtf8.c_str(),
+                                  static_cast<int>(buttons.size()),
+                                  buttons.data(),
+                                  nullptr};
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+    std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", captionUtf8.c_str(), textUtf8.c_str(),
+                 SDL_GetError());
+    return -1;
+  }
+  return chosen < 0 ? cancel : chosen;
+}
+
+}  // namespace
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   const std::string textUtf8 = win32::Cp1251ToUtf8(text ? text : "");
@@ -30,19 +83,23 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   const Uint32 flags = icon == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
                        : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                                 : SDL_MESSAGEBOX_INFORMATION;
-  const SDL_MessageBoxData box = {flags,
-                                  IsWindow(owner) ? owner->sdl : nullptr,
-                                  captionUtf8.c_str(),
-                                  textUtf8.c_str(),
-                                  static_cast<int>(buttons.size()),
-                                  buttons.data(),
-                                  nullptr};
-  int chosen = -1;
-  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-    std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", captionUtf8.c_str(), textUtf8.c_str(),
-                 SDL_GetError());
-    return 0;
+  const int chosen = ShowBox(flags, owner, captionUtf8, textUtf8, buttons, cancel);
+  return chosen < 0 ? 0 : chosen;
+}
+
+INT_PTR ShowDialog(const DialogText& dialog) {
+  std::string text;
+  for (const std::string& part : dialog.texts) {
+    if (!text.empty()) text += "\n\n";
+    text += win32::Cp1251ToUtf8(part);
   }
-  // Closing the box without a button chooses the escape button.
-  return chosen < 0 ? cancel : chosen;
+  const std::string ok = win32::Cp1251ToUtf8(dialog.okLabel);
+  const std::string cancel = win32::Cp1251ToUtf8(dialog.cancelLabel);
+  const std::vector<SDL_MessageBoxButtonData> buttons = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, ok.c_str()},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, cancel.c_str()}};
+  ShowCursor(TRUE);
+  const int chosen =
+      ShowBox(SDL_MESSAGEBOX_ERROR, nullptr, win32::Cp1251ToUtf8(dialog.title), text, buttons, IDCANCEL);
+  return chosen == IDOK ? 1 : 0;
 }

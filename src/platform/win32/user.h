@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/win32/types.h"
 #include "platform/win32/window.h"
@@ -45,6 +47,7 @@ constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;          // wParam: the character in code page 1251
 constexpr UINT WM_SYSKEYDOWN = 0x0104;    // keys pressed while Alt is held, and F10
 constexpr UINT WM_SYSKEYUP = 0x0105;
+constexpr UINT WM_COMMAND = 0x0111;       // LOWORD(wParam): the command's id
 constexpr UINT WM_SYSCOMMAND = 0x0112;    // wParam: SC_ command
 constexpr UINT WM_MOUSEMOVE = 0x0200;     // wParam: MK_ flags; lParam: client x, y
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
@@ -122,8 +125,9 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass);
 BOOL UnregisterClassA(const char* className);
 
 // A top-level window of the class, hidden unless the style has WS_VISIBLE, with an OpenGL
-// context for the Direct3D layer (see window.h). The client area is width x height: the
-// window manager draws the frame and caption outside it. Null for an unknown class.
+// context for the Direct3D layer (see window.h). The client area is width x height (at
+// least 1 x 1): the window manager draws the frame and caption outside it. Null for an
+// unknown class.
 HWND CreateWindowA(const char* className, const char* title, DWORD style, int x, int y, int width,
                    int height);
 // Sends WM_DESTROY and hides the window; from then on it is no longer a window (IsWindow)
@@ -131,6 +135,17 @@ HWND CreateWindowA(const char* className, const char* title, DWORD style, int x,
 // FALSE for a handle that is not a window.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
+
+// An icon: width x height pixels 0xAARRGGBB, row by row from the top.
+struct ICON {
+  int width;
+  int height;
+  std::vector<uint32_t> pixels;
+};
+using HICON = const ICON*;
+// Makes the icon the one the desktop shows for the window. FALSE for a handle that is not a
+// window and for an icon whose pixels do not fill its size.
+BOOL SetWindowIcon(HWND window, HICON icon);
 
 // GWLP_USERDATA (0 at creation) and GWL_STYLE (kept; only WS_VISIBLE acts). Set returns
 // the previous value; both give 0 for a handle that is not a window.
@@ -212,7 +227,42 @@ constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
 // A modal box with the buttons of the type; returns the button chosen (closing the box
 // chooses Cancel, or No). 0 when no box can be shown; the text then goes to stderr.
+// VASKDRIFT_DIALOG_ANSWER=ok or =cancel in the environment answers every box and dialog at
+// once with its Enter or its Escape button, writing its caption, text and the answer to
+// stderr, for runs that nobody watches (the tests).
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+
+// A modal dialog without owner: its title, its static texts in order and its two buttons'
+// labels (code page 1251), centred on the screen, with the mouse cursor shown. 1 for IDOK,
+// 0 for IDCANCEL, and 0 when no dialog can be shown (its texts then go to stderr).
+using INT_PTR = intptr_t;
+struct DialogText {
+  std::string title;
+  std::vector<std::string> texts;
+  std::string okLabel;
+  std::string cancelLabel;
+};
+INT_PTR ShowDialog(const DialogText& dialog);
+
+// ---------------------------------------------------------------------------------------
+// Notification icons in the desktop's system tray.
+
+constexpr DWORD NIM_ADD = 0x0, NIM_DELETE = 0x2;
+constexpr UINT NIF_MESSAGE = 0x1, NIF_ICON = 0x2, NIF_TIP = 0x4;
+// What the game fills of the icon's record; the icon has no meaning here.
+struct NOTIFYICONDATAA {
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  char szTip[128];
+};
+// The system tray's icons are not offered: NIM_ADD returns FALSE, with
+// ERROR_NO_SYSTEM_TRAY when the desktop has no tray (no X11 display, or no owner of its
+// tray selection) and ERROR_NOT_SUPPORTED when it has one. NIM_DELETE returns TRUE.
+constexpr DWORD ERROR_NOT_SUPPORTED = 50;
+constexpr DWORD ERROR_NO_SYSTEM_TRAY = 1460;
+BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data);
 
 // ---------------------------------------------------------------------------------------
 // For tests: input as the window system would deliver it, through the same translation.

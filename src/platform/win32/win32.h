@@ -49,6 +49,15 @@ const char* GetCommandLineA();
 
 using LANGID = WORD;
 
+// Opens a file or a web address as the desktop would, without a shell and without waiting:
+// a program file (a regular file the user may run; the path composed the game's way) is
+// started with no arguments, anything else is handed to xdg-open. The verb, the parameters,
+// the folder and the show command are ignored. Above 32 when it started; 2 when the file
+// does not exist, 31 when nothing could be started.
+using HINSTANCE_RESULT = intptr_t;
+HINSTANCE_RESULT ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters,
+                               const char* folder, int show);
+
 namespace win32 {
 
 // Replaces the clock behind timeGetTime, for tests; an empty function restores the real one.

@@ -53,8 +53,10 @@ HWND CreateWindowA(const char* className, const char* title, DWORD style, int x,
   const auto found = FindClass(className);
   if (found == Classes().end()) return nullptr;
   const std::string titleUtf8 = win32::Cp1251ToUtf8(title ? title : "");
-  win32::Window* window =
-      win32::OpenWindow(titleUtf8.c_str(), x, y, width, height, (style & WS_VISIBLE) != 0);
+  // SDL has no empty windows: a window of no size, such as one made only for its messages,
+  // gets one pixel.
+  win32::Window* window = win32::OpenWindow(titleUtf8.c_str(), x, y, std::max(width, 1), std::max(height, 1),
+                                            (style & WS_VISIBLE) != 0);
   if (!window) return nullptr;
   window->procedure = found->procedure;
   window->style = style;
@@ -158,4 +160,18 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     default:
       return 0;
   }
+}
+
+BOOL SetWindowIcon(HWND window, HICON icon) {
+  if (!IsWindow(window) || !icon || icon->width <= 0 || icon->height <= 0 ||
+      icon->pixels.size() != static_cast<std::size_t>(icon->width) * static_cast<std::size_t>(icon->height)) {
+    return FALSE;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(icon->pixels.data()), icon->width, icon->height, 32, icon->width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return FALSE;
+  SDL_SetWindowIcon(window->sdl, surface);
+  SDL_FreeSurface(surface);
+  return TRUE;
 }
