@@ -1,17 +1,16 @@
 #include "automats/Automat_Meteor.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "Kernel/ZR_CameraShake.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameMaterial.h"
 #include "Kernel/ZR_ParticleSystem.h"
-#include "Kernel/ZR_ParticleSystemServer.h"
 #include "Kernel/ZR_WellKnownIds.h"
 #include "automats/AllyTargets.h"
 #include "automats/BallRules.h"
 #include "automats/BrickData.h"
+#include "automats/CountedTrail.h"
 #include "automats/Exploshion_Automat.h"
 #include "automats/StartedObject.h"
 #include "physics/PhysBox.h"
@@ -38,15 +37,7 @@ void SwitchTrail(const MeteorData& data, bool on) {
 }
 
 void CreateTrail(CZR_GameObject* meteor, MeteorData& data) {
-  CZR_GameMainFrame* frame = meteor->m_pFrame;
-  char name[512];
-  std::snprintf(name, sizeof name, "SFX_Sprite_030.pts%u", MeteorTrailCounter);
-  ++MeteorTrailCounter;
-  data.trailName = name;
-  data.trail = nullptr;
-  if (frame && frame->m_pParticleSystemServer) {
-    data.trail = frame->m_pParticleSystemServer->Create(name, NameId(frame, "SFX_Sprite_030.pts"), NameId(frame, "Effects"));
-  }
+  data.trail = CreateCountedTrail(meteor->m_pFrame, "SFX_Sprite_030.pts", "Effects", MeteorTrailCounter, data.trailName);
   SwitchTrail(data, false);
 }
 

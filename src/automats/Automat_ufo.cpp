@@ -1,12 +1,10 @@
 #include "automats/Automat_ufo.h"
 
-#include <cstdio>
-
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_ParticleSystem.h"
-#include "Kernel/ZR_ParticleSystemServer.h"
 #include "automats/BallRules.h"
 #include "automats/BrickData.h"
+#include "automats/CountedTrail.h"
 #include "automats/UfoFlight.h"
 #include "platform/crt/crt.h"
 
@@ -28,15 +26,7 @@ bool InsideFieldBox(const CVector4& p) {
 }
 
 void CreateSmoke(CZR_GameObject* ufo, UfoData& data) {
-  CZR_GameMainFrame* frame = ufo->m_pFrame;
-  char name[512];
-  std::snprintf(name, sizeof name, "SFX_UfoSmoke.pts%u", UfoSmokeCounter);
-  ++UfoSmokeCounter;
-  data.smokeName = name;
-  data.smoke = nullptr;
-  if (frame && frame->m_pParticleSystemServer) {
-    data.smoke = frame->m_pParticleSystemServer->Create(name, NameId(frame, "SFX_UfoSmoke.pts"), NameId(frame, "Board"));
-  }
+  data.smoke = CreateCountedTrail(ufo->m_pFrame, "SFX_UfoSmoke.pts", "Board", UfoSmokeCounter, data.smokeName);
 }
 
 void End(CZR_GameObject* ufo, UfoData& data) {

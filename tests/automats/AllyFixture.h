@@ -137,32 +137,11 @@ class AllyTest : public GraphDeviceTest {
     float* position = brick->Block()->position;
     position[0] = at.x, position[1] = at.y, position[2] = at.z;
     brick->UpdateWorldMatrix(brick->m_world, false);
-    BrickData& data = *BrickDataOf(brick);
-    PhysBodyDesc desc;
-    desc.position = at;
-    desc.pMatrix = &brick->m_world;
-    desc.pOwner = brick;
-    desc.isStatic = 1;
-    desc.material = frame().m_Materials[material];
-    data.body = world_->CreateBox(10.0f, 10.0f, 10.0f, &desc);
-    data.hitPoints = 1;
-    brick->Block()->flags |= OBJF_BRICK | OBJF_BODY_MATRIX | flags;
-    return data;
+    brick->Block()->flags |= flags;
+    return debris_test::GiveBrickBox(*world_, frame(), brick, at, material);
   }
 
-  // Active objects of the template in every layer.
-  int Alive(const char* templateName) {
-    const ResourceID id = Id(templateName);
-    int count = 0;
-    for (CZR_SceneLayer* layer : frame().m_SceneLayers) {
-      for (CPtrArray<CZR_GameObject>* list : {&layer->Opaque(), &layer->Transparent()}) {
-        for (std::uint16_t i = 0; i < list->m_nCount; ++i) {
-          count += list->m_ppItems[i]->m_active && list->m_ppItems[i]->Block()->templateId == id;
-        }
-      }
-    }
-    return count;
-  }
+  int Alive(const char* templateName) { return session_->Alive(templateName); }
 
   static void Frames(CZR_GameObject* object, int count, float ms) {
     for (int i = 0; i < count && object->m_active; ++i) object->CallUpdate(ms);
