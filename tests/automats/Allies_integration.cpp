@@ -93,13 +93,17 @@ TEST_F(Allies, TheBigLightningStrikesTheHighestTargetAndWhatStandsAroundIt) {
 }
 
 // A texture of four frames never shows frame 7: the bolt ends at its last frame, and the
-// helpers count comes back to 0.
-TEST_F(Allies, ABigLightningWithAShortTextureEndsAtItsLastFrame) {
+// helpers count comes back to 0. Without a texture there is nothing to play: it ends at once.
+TEST_F(Allies, ABigLightningWithAShortTextureOrNoneStillEnds) {
   Brick({40.0f, 5.0f, 40.0f, 1.0f});
   CZR_GameObject* bolt = Started("Ob_LightningShort.god");
   Frames(bolt, 1000, 10.0f);
   EXPECT_FALSE(bolt->m_active);
   EXPECT_EQ(bolt->m_frameIndex, 3);
+  EXPECT_EQ(frame().m_nHelpers, 0);
+  CZR_GameObject* bare = Started("Ob_LightningBare.god");
+  Frames(bare, 2, 10.0f);
+  EXPECT_FALSE(bare->m_active);
   EXPECT_EQ(frame().m_nHelpers, 0);
 }
 

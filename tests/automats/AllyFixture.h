@@ -1,5 +1,6 @@
 // The allies (friendly UFOs, bolts, big lightning, meteors) over real parts: an archive
-// written by the format writers with their templates, bolt textures of 16 and of 4 frames,
+// written by the format writers with their templates, bolt textures of 16 and of 4 frames
+// (and a bolt without any),
 // bricks to strike and the blasts a meteor makes; the game's automat classes for them, the
 // game's physics world, a level camera and a paddle in normal play, on the test device.
 #pragma once
@@ -73,6 +74,7 @@ inline formats::ArchiveWriter Archive() {
   writer.Entry("Ob_BoltShort.god", bolt("Linthing_FlareAutomat", "T_Bolt4.tex"));
   writer.Entry("Ob_lightningElemBig.god", bolt("Automat_LightingBig", "T_Bolt16.tex"));
   writer.Entry("Ob_LightningShort.god", bolt("Automat_LightingBig", "T_Bolt4.tex"));
+  writer.Entry("Ob_LightningBare.god", formats::TemplateBytes(made("Automat_LightingBig", "Layer_Allies")));
   writer.Entry("Ob_Meteor.god", formats::TemplateBytes(made("Automat_Meteor", "Layer_Allies")));
   for (const char* ufo : {"Ob_Ufo_Red.god", "Ob_Ufo_Green.god", "Ob_Ufo_Blue.god"}) {
     writer.Entry(ufo, formats::TemplateBytes(made("Automat_ufo", "Layer_Allies")));
