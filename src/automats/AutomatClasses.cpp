@@ -27,6 +27,11 @@
 #include "automats/Cursor_Automat.h"
 #include "automats/Planet_Automat.h"
 #include "automats/Automat_Stars.h"
+#include "automats/Linthing_FlareAutomat.h"
+#include "automats/Automat_Face_Ufo.h"
+#include "automats/Automat_LightingBig.h"
+#include "automats/Automat_Meteor.h"
+#include "automats/Automat_ufo.h"
 
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
@@ -49,15 +54,15 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Bulet_Automat", &CreateAutomat<Bulet_Automat>},
     {"Exploshion_Automat", &CreateAutomat<Exploshion_Automat>},
     {"Exploshion_FlareAutomat", &CreateAutomat<Exploshion_FlareAutomat>},
-    {"Linthing_FlareAutomat", nullptr},
+    {"Linthing_FlareAutomat", &CreateAutomat<Linthing_FlareAutomat>},
     {"Word_Automat", &CreateAutomat<Word_Automat>},
     {"Automat_FramePrieze", nullptr},
     {"Automat_PrizeIcon", &CreateAutomat<Automat_PrizeIcon>},
     {"Automat_Billboard", &CreateAutomat<Automat_Billboard>},
-    {"Automat_Face_Ufo", nullptr},
-    {"Automat_LightingBig", nullptr},
-    {"Automat_Meteor", nullptr},
-    {"Automat_ufo", nullptr},
+    {"Automat_Face_Ufo", &CreateAutomat<Automat_Face_Ufo>},
+    {"Automat_LightingBig", &CreateAutomat<Automat_LightingBig>},
+    {"Automat_Meteor", &CreateAutomat<Automat_Meteor>},
+    {"Automat_ufo", &CreateAutomat<Automat_ufo>},
     {"Automat_weapon", &CreateAutomat<Automat_weapon>},
     {"Automat_Fade", &CreateAutomat<Automat_Fade>},
     {"Automat_Shadow", &CreateAutomat<Automat_Shadow>},

@@ -14,7 +14,6 @@
 #include "Kernel/ZR_WellKnownIds.h"
 #include "automats/Automat_Ball.h"
 #include "automats/BoardParts.h"
-#include "automats/BoardSeams.h"
 #include "automats/BrickData.h"
 #include "physics/PhysRotation.h"
 #include "physics/PhysSphere.h"

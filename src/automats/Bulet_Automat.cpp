@@ -1,18 +1,17 @@
 #include "automats/Bulet_Automat.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameMaterial.h"
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_ObjectTemplate.h"
-#include "Kernel/ZR_ParticleSystemServer.h"
 #include "Kernel/ZR_WellKnownIds.h"
 #include "automats/BallRules.h"
 #include "automats/BrickData.h"
 #include "automats/BulletData.h"
 #include "automats/BulletRules.h"
+#include "automats/CountedTrail.h"
 #include "physics/PhysRotation.h"
 #include "physics/PhysSphere.h"
 #include "physics/PhysWorld.h"
@@ -35,15 +34,8 @@ void SetAlpha(CZR_GameObject* object, float alpha) {
 
 // The trail of the effect, named by the effect and its counter, with its emitters off.
 void CreateTrail(CZR_GameObject* object, BulletData& data, const char* effect, std::uint32_t& counter) {
-  CZR_GameMainFrame* frame = object->m_pFrame;
-  char name[512];
-  std::snprintf(name, sizeof name, "%s%u", effect, counter);
-  data.trailName = name;
-  if (frame && frame->m_pParticleSystemServer) {
-    data.trail = frame->m_pParticleSystemServer->Create(name, NameId(frame, effect), NameId(frame, "Effects"));
-    SwitchTrail(data.trail, false);
-  }
-  ++counter;
+  data.trail = CreateCountedTrail(object->m_pFrame, effect, "Effects", counter, data.trailName);
+  if (data.trail) SwitchTrail(data.trail, false);
 }
 
 // The kind, the look and the trail that the template gives.

@@ -53,6 +53,22 @@ class BrickRecordAutomat : public CFiniteAutomat {
   }
 };
 
+// The brick at the point gets a static 10-unit box body of the material and is in play.
+inline BrickData& GiveBrickBox(CPhysWorld& world, const CZR_GameMainFrame& frame, CZR_GameObject* brick,
+                               const CVector4& at, GameMaterial material) {
+  BrickData& data = *BrickDataOf(brick);
+  PhysBodyDesc desc;
+  desc.position = at;
+  desc.pMatrix = &brick->m_world;
+  desc.pOwner = brick;
+  desc.isStatic = 1;
+  desc.material = frame.m_Materials[material];
+  data.body = world.CreateBox(10.0f, 10.0f, 10.0f, &desc);
+  data.hitPoints = 1;
+  brick->Block()->flags |= OBJF_BRICK | OBJF_BODY_MATRIX;
+  return data;
+}
+
 inline formats::ArchiveWriter Archive() {
   formats::ArchiveWriter writer;
   writer.Group("Automats", kAutomatNameTypeKey);
@@ -166,33 +182,11 @@ class DebrisTest : public GraphDeviceTest {
   // A brick with a static box body at the point, in play.
   CZR_GameObject* Brick(const char* templateName, CVector4 at, bool water = false) {
     CZR_GameObject* brick = Place(templateName, at);
-    BrickData& data = *BrickDataOf(brick);
-    PhysBodyDesc desc;
-    desc.position = at;
-    desc.pMatrix = &brick->m_world;
-    desc.pOwner = brick;
-    desc.isStatic = 1;
-    desc.material = frame().m_Materials[kMaterialStone];
-    data.body = world_->CreateBox(10.0f, 10.0f, 10.0f, &desc);
-    data.hitPoints = 1;
-    data.water = water;
-    brick->Block()->flags |= OBJF_BRICK | OBJF_BODY_MATRIX;
+    GiveBrickBox(*world_, frame(), brick, at, kMaterialStone).water = water;
     return brick;
   }
 
-  // Active objects of the template in every layer.
-  int Alive(const char* templateName) {
-    const ResourceID id = Id(templateName);
-    int count = 0;
-    for (CZR_SceneLayer* layer : frame().m_SceneLayers) {
-      for (CPtrArray<CZR_GameObject>* list : {&layer->Opaque(), &layer->Transparent()}) {
-        for (std::uint16_t i = 0; i < list->m_nCount; ++i) {
-          count += list->m_ppItems[i]->m_active && list->m_ppItems[i]->Block()->templateId == id;
-        }
-      }
-    }
-    return count;
-  }
+  int Alive(const char* templateName) { return session_->Alive(templateName); }
 
   // Frames of the given length through the layers, as the frame pass updates them.
   void Run(float ms, int frames) {

@@ -544,3 +544,56 @@ def plasma_gun():
 
 
 PICTURES["plasma_gun.png"] = plasma_gun
+
+
+def bolt():
+    """A bolt of lightning in 8 frames side by side: a jagged bright stroke from top to
+    bottom in a blue glow, that flickers and fades out by the last frame."""
+    width, height, frames = 32, 128, 8
+    picture = Picture(width * frames, height, [200, 220, 255, 0])
+    for k in range(frames):
+        strength = 1.0 if k < 4 else (frames - k) / 4.0
+        path = [width / 2 + 7 * math.sin(y * 0.11 + k * 1.7) * math.cos(y * 0.037 + k) for y in range(height)]
+        for y in range(height):
+            for x in range(width):
+                d = abs(x + 0.5 - path[y])
+                core = max(0.0, 1 - d / 2.4)
+                glow = max(0.0, 1 - d / 12.0) ** 2
+                colour = mix([120, 160, 255], [255, 255, 255], core)
+                picture.put(k * width + x, y, colour + [255 * strength * min(1.0, core + 0.7 * glow)])
+    return picture
+
+
+def hull(base, dark):
+    """A UFO's painted hull: bands of its colour round a metal seam."""
+    picture = Picture(32, 32)
+    for y in range(32):
+        for x in range(32):
+            band = 0.5 + 0.5 * math.cos(y / 32 * math.pi * 6)
+            colour = mix(dark, base, band)
+            if 14 <= y <= 17:
+                colour = [200, 205, 215]
+            picture.put(x, y, colour + [255])
+    return picture
+
+
+def meteor():
+    """A meteor's rock: dark stone veined with glowing cracks."""
+    picture = Picture(64, 64)
+    noise = fractal(211, (4, 8, 16))
+    for y in range(64):
+        for x in range(64):
+            n = noise(x / 64, y / 64)
+            colour = mix([50, 40, 36], [110, 92, 80], n)
+            crack = max(0.0, 1 - abs(n - 0.5) / 0.04)
+            picture.put(x, y, mix(colour, [255, 140, 40], crack) + [255])
+    return picture
+
+
+PICTURES.update({
+    "bolt.tga": bolt,
+    "ufo_red.png": lambda: hull([220, 60, 50], [110, 20, 20]),
+    "ufo_green.png": lambda: hull([70, 200, 90], [20, 90, 30]),
+    "ufo_blue.png": lambda: hull([70, 120, 230], [20, 40, 110]),
+    "meteor.png": meteor,
+})

@@ -219,6 +219,36 @@ def lever_switch():
     return box(-3, 3, -3, -1, -2, 2).add(box(0.2, 1.4, -1, 2.6, -0.5, 0.5)).add(box(0.4, 2.6, 2.2, 3, -0.7, 0.7))
 
 
+def scaled(mesh, sx, sy, sz):
+    """The mesh stretched along its axes; the normals follow the stretch."""
+    m = Mesh()
+    m.positions = [(x * sx, y * sy, z * sz) for x, y, z in mesh.positions]
+    for nx, ny, nz in mesh.normals:
+        n = (nx / sx, ny / sy, nz / sz)
+        length = math.sqrt(sum(c * c for c in n)) or 1.0
+        m.normals.append(tuple(c / length for c in n))
+    m.uvs = list(mesh.uvs)
+    m.faces = list(mesh.faces)
+    return m
+
+
+def upright_quad(half_width, half_height):
+    """A strip in the x-y plane facing +z, centred on the origin: the bolts, which their
+    behaviours stretch and turn to the camera."""
+    m = Mesh()
+    m.quad([(-half_width, half_height, 0), (half_width, half_height, 0), (half_width, -half_height, 0),
+            (-half_width, -half_height, 0)], (0, 0, 1), [(0, 0), (1, 0), (1, 1), (0, 1)])
+    return m
+
+
+def ufo():
+    """A flying saucer that flies along x: a wide flat disc and a dome on top."""
+    disc = scaled(sphere(1.0, 8, 20), 7.0, 1.6, 7.0)
+    dome = scaled(sphere(1.0, 8, 16), 3.0, 2.4, 3.0)
+    dome.positions = [(x, y + 1.2, z) for x, y, z in dome.positions]
+    return disc.add(dome)
+
+
 MESHES = {
     "desert": lambda: ground(-600, 760, -900, 340, 80),
     "floor": lambda: ground(-FIELD_REACH, 160 + FIELD_REACH, 0, 180, 20),
@@ -250,4 +280,10 @@ MESHES = {
     "plasma_gun": lambda: plasma_gun(-1),
     "aiming_gun": lambda: plasma_gun(1),
     "switch": lever_switch,
+    "ufo": ufo,
+    "meteor": lambda: scaled(sphere(1.0, 6, 8), 5.5, 10.0, 5.5),
+    # The short bolt spans its 20 units from end to end; the big one, drawn 1.5 wide and 8
+    # tall, reaches from the ground to 160 above its strike point at height 80.
+    "bolt_quad": lambda: upright_quad(2.5, 10.0),
+    "lightning_quad": lambda: upright_quad(4.0, 10.0),
 }
