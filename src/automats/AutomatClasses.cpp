@@ -16,6 +16,7 @@
 #include "automats/Exploshion_FlareAutomat.h"
 #include "automats/DustAutomat.h"
 #include "automats/Buble_Automat.h"
+#include "automats/Simple_3D_Automat.h"
 
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
@@ -25,7 +26,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Automat_Ball", &CreateAutomat<Automat_Ball>},
     {"Automat_Board", &CreateAutomat<Automat_Board>},
     {"Brick_Automat", &CreateAutomat<Brick_Automat>},
-    {"Simple_3D_Automat", nullptr},
+    {"Simple_3D_Automat", &CreateAutomat<Simple_3D_Automat>},
     {"Automat_Border", nullptr},
     {"Letters_Automat", &CreateAutomat<Letters_Automat>},
     {"Container_Automat", nullptr},
