@@ -41,10 +41,6 @@ CVector4 Direction(const CVector4& from, const CVector4& to) {
   return d;
 }
 
-bool StrictlyInsideField(const CVector4& p) {
-  return p.x > 0.0f && p.x < kFieldEnd && p.y > 0.0f && p.y < kFieldEnd && p.z > 0.0f && p.z < kFieldEnd;
-}
-
 bool NearTheEdge(const CVector4& p) {
   const auto outside = [](float c) { return c <= kInnerLow || c >= kInnerHigh; };
   return outside(p.x) || outside(p.z) || outside(p.y);
@@ -155,6 +151,10 @@ void ChooseFieldWaypoint(CZR_GameObject* creature, CreatureData& data, int speed
 }
 
 float NextDropDelay() { return Rand(10000) + 5000.0f; }
+
+bool StrictlyInsideField(const CVector4& p) {
+  return p.x > 0.0f && p.x < kFieldEnd && p.y > 0.0f && p.y < kFieldEnd && p.z > 0.0f && p.z < kFieldEnd;
+}
 
 void Fly(CZR_GameObject* creature, CreatureData& data, float ms) {
   CVector4 h = data.heading;

@@ -25,7 +25,6 @@ constexpr float kFlyerTurnRate = 0.0003f;
 constexpr float kAnimationRestart = 0.1f;
 constexpr float kDropAt = 1200.0f;
 constexpr float kResumeAt = 2400.0f;
-constexpr float kFieldEnd = 160.0f;
 constexpr float kSideStep = 200.0f;
 
 struct KindEntry {
@@ -50,10 +49,6 @@ const KindEntry* KindOf(ResourceID templateId) {
 }
 
 CreatureData& Data(CZR_GameObject* object) { return *static_cast<CreatureData*>(object->m_pAutomatData); }
-
-bool StrictlyInsideField(const CVector4& p) {
-  return p.x > 0.0f && p.x < kFieldEnd && p.y > 0.0f && p.y < kFieldEnd && p.z > 0.0f && p.z < kFieldEnd;
-}
 
 bool Struck(const CreatureData& data) { return data.hit || data.pendingHits != 0; }
 
@@ -115,7 +110,7 @@ void StartFlyer(CZR_GameObject* creature, CreatureData& data, PhysBodyDesc desc)
   data.body = body;
   creature->m_world = data.modelMatrix.Multiply(creature->m_world);
   CVector4& at = creature->m_world.Row(3);
-  if (StrictlyInsideField(at)) {
+  if (creature_rules::StrictlyInsideField(at)) {
     at.x = crt::rand() % 2 == 0 ? kSideStep : -kSideStep;
     block->position[0] = at.x;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Kernel/ZR_FiniteAutomat.h"
+#include "Kernel/ZR_Vector4.h"
 
 struct CreatureData;
 
@@ -38,6 +39,8 @@ void PlayDeathSound(CZR_GameObject* creature);
 // A new patrol point over the bricks, the direction to it and a speed aimed at.
 void ChooseFieldWaypoint(CZR_GameObject* creature, CreatureData& data, int speedSteps);
 float NextDropDelay();
+// Strictly inside 0..160 on x, y and z.
+bool StrictlyInsideField(const CVector4& p);
 // One frame of a flyer in state 0.
 void Fly(CZR_GameObject* creature, CreatureData& data, float ms);
 // A prize of the group "Ob_Prizes" at the creature; dropped is set whether or not the

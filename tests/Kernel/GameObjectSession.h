@@ -41,4 +41,18 @@ struct GameObjectSession : ArchiveSession {
     return server().CreateObject(names.IdByName(templateName), nullptr, parent);
   }
   CZR_SceneLayer& Layer(std::size_t index) { return *frame.m_SceneLayers.at(index); }
+
+  // Active objects of the template in every layer.
+  int ActiveCount(const char* templateName) const {
+    const ResourceID id = names.IdByName(templateName);
+    int count = 0;
+    for (CZR_SceneLayer* layer : frame.m_SceneLayers) {
+      for (CPtrArray<CZR_GameObject>* list : {&layer->Opaque(), &layer->Transparent()}) {
+        for (std::uint16_t i = 0; i < list->m_nCount; ++i) {
+          count += list->m_ppItems[i]->m_active && list->m_ppItems[i]->Block()->templateId == id;
+        }
+      }
+    }
+    return count;
+  }
 };

@@ -107,18 +107,7 @@ class Creatures : public GraphDeviceTest {
     for (int f = 0; f < frames && object->m_active; ++f) object->m_pAutomat->Process(object, ms);
   }
 
-  int Alive(const char* templateName) {
-    const ResourceID id = session_->names.IdByName(templateName);
-    int count = 0;
-    for (CZR_SceneLayer* layer : frame().m_SceneLayers) {
-      for (CPtrArray<CZR_GameObject>* list : {&layer->Opaque(), &layer->Transparent()}) {
-        for (std::uint16_t i = 0; i < list->m_nCount; ++i) {
-          count += list->m_ppItems[i]->m_active && list->m_ppItems[i]->Block()->templateId == id;
-        }
-      }
-    }
-    return count;
-  }
+  int Alive(const char* templateName) { return session_->ActiveCount(templateName); }
 
   int PrizesAlive() {
     int count = 0;

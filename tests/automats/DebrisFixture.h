@@ -181,18 +181,7 @@ class DebrisTest : public GraphDeviceTest {
   }
 
   // Active objects of the template in every layer.
-  int Alive(const char* templateName) {
-    const ResourceID id = Id(templateName);
-    int count = 0;
-    for (CZR_SceneLayer* layer : frame().m_SceneLayers) {
-      for (CPtrArray<CZR_GameObject>* list : {&layer->Opaque(), &layer->Transparent()}) {
-        for (std::uint16_t i = 0; i < list->m_nCount; ++i) {
-          count += list->m_ppItems[i]->m_active && list->m_ppItems[i]->Block()->templateId == id;
-        }
-      }
-    }
-    return count;
-  }
+  int Alive(const char* templateName) { return session_->ActiveCount(templateName); }
 
   // Frames of the given length through the layers, as the frame pass updates them.
   void Run(float ms, int frames) {
