@@ -268,4 +268,28 @@ TEST_F(Creatures, AFlyerAtTheCornerOfItsPatrolHeadingOutStillFindsAWaypoint) {
   EXPECT_NE(data.waypoint.x, 149.0f);
 }
 
+TEST_F(Creatures, APatrollingFlyerWaitsWithItsDropWhileAResultFormIsOpenAndNearTheEdge) {
+  CZR_GameObject* flyer = Started("Ob_En_Magian.god", {-50.0f, 96.0f, 80.0f, 1.0f});
+  CreatureData& data = *CreatureDataOf(flyer);
+  data.patrolling = true;
+  data.waypoint.Set(30.0f, 96.0f, 30.0f, 1.0f);
+  struct Case {
+    float x;
+    bool resultShown;
+    std::int32_t state;
+  };
+  const Case cases[] = {{80.0f, true, kCreatureActive}, {15.0f, false, kCreatureActive}, {80.0f, false, kCreatureDropping}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    flyer->m_state = kCreatureActive;
+    flyer->m_world.Row(3).Set(c.x, 96.0f, 80.0f, 1.0f);
+    frame().m_bResultShown = c.resultShown;
+    data.clock = data.nextDrop = 1000.0f;
+    Run(flyer, 10.0f, 1);
+    EXPECT_EQ(flyer->m_state, c.state);
+  }
+  EXPECT_EQ(data.dropsLeft, 29);
+  frame().m_bResultShown = 0;
+}
+
 }  // namespace
