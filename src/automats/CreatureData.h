@@ -36,8 +36,7 @@ struct CreatureData : BlobShadowData {
   float speed = 0.0f;
   CVector4 heading;
   CVector4 waypoint;
-  CMatrix4 matrix;  // the flight matrix before modelMatrix
-  CMatrix4 modelMatrix;
+  CMatrix4 modelMatrix;  // the world matrix is modelMatrix x the flight orientation
   bool inPlay = false;
   float turnRate = 0.0f;
   CVector4 desired;
