@@ -489,5 +489,68 @@ TEST_F(GamePlay, OnTheTriggersLevelTheDoorOpensAtItsTimeAndABrokenBrickDropsABad
                         log.find("CP: 'Ob_PriezeBallSpeedUp.god'\n") != std::string::npos ||
                         log.find("CP: 'Ob_prize_Ball_Down.god'\n") != std::string::npos;
   EXPECT_TRUE(badPrize) << "the broken brick dropped no bad prize\n" << log;
+}
+
+// The creatures' level: the walker straight ahead of the paddle, where the screen shows it
+// once the intro's camera has come to rest.
+constexpr Box kWalker{390, 335, 65, 85};
+
+// The walker's lapis blue, which neither the floor nor the sand shows.
+bool WalkerBlue(uint32_t p) { return Blue(p) > 90 && Blue(p) - Red(p) > 40; }
+bool CaptionWhite(uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; }
+
+int WalkerPixels(const Image& shot, const Box& box) {
+  int count = 0;
+  for (int y = box.y; y < box.y + box.height; ++y) {
+    for (int x = box.x; x < box.x + box.width; ++x) count += WalkerBlue(shot.At(x, y));
+  }
+  return count;
+}
+
+// The pixels of the walker's figure in one shot and not in the other; none counted while
+// a caption's white letters pass over it.
+int StridePixels(const Image& a, const Image& b, const Box& box) {
+  int differing = 0, captions = 0;
+  for (int y = box.y; y < box.y + box.height; ++y) {
+    for (int x = box.x; x < box.x + box.width; ++x) {
+      differing += WalkerBlue(a.At(x, y)) != WalkerBlue(b.At(x, y));
+      captions += CaptionWhite(a.At(x, y)) || CaptionWhite(b.At(x, y));
+    }
+  }
+  return captions > 5 ? 0 : differing;
+}
+
+TEST_F(GamePlay, OnTheCreaturesLevelAWalkerStridesInPlaceAndTheBallKillsItForItsScore) {
+  Game game(server_);
+  ASSERT_TRUE(game.Start("Lvl_Egypt_06.lvl"));
+  ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_06.lvl\n", 60s)) << game.Log();
+  const std::optional<Image> held = WaitForHeldBall(game);
+  ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
+  const int standing = WalkerPixels(*held, kWalker);
+  ASSERT_GT(standing, 300) << "no walker where the level stands it";
+  // It stands where it is, and its limbs swing: shots a little apart differ on it.
+  int moved = 0;
+  for (int i = 0; i < 20 && moved <= 30; ++i) {
+    const Image a = game.Shot();
+    std::this_thread::sleep_for(200ms);
+    const Image b = game.Shot();
+    if (a.width != kWidth || b.width != kWidth) continue;
+    moved = std::max(moved, StridePixels(a, b, kWalker));
+    if (moved > 30) {
+      game.Keep(a, kShots, "creature-stride-1");
+      game.Keep(b, kShots, "creature-stride-2");
+    }
+  }
+  EXPECT_GT(moved, 30) << "the walker's figure did not move between the shots";
+  game.Click();
+  // The launched ball meets it: it dies, shrinks away, and its points show.
+  std::optional<Image> gone;
+  for (auto deadline = Clock::now() + 20s; !gone && Clock::now() < deadline;) {
+    const Image shot = game.Shot();
+    if (shot.width == kWidth && WalkerPixels(shot, kWalker) < standing / 10) gone = shot;
+  }
+  ASSERT_TRUE(gone) << "the walker never went";
+  game.Keep(*gone, kShots, "creature-gone");
+  EXPECT_GT(DifferingPixels(*held, *gone, kScoreHud), 20) << "the score HUD did not change";
   ExpectCleanEnd(game);
 }

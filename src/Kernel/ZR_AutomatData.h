@@ -12,7 +12,8 @@ struct TemplateHeader;
 struct AutomatData {
   virtual ~AutomatData() = default;
 
-  // Speed of the object's skinned-mesh animation; 0 keeps it still.
+  // Speed at which drawing advances the object's skinned-mesh animation; at 0 the drawing
+  // only samples it, and the behaviour may advance the time itself.
   float animationSpeed = 0.0f;
   // Time of that animation, in milliseconds times speed.
   float animationTime = 0.0f;

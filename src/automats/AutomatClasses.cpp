@@ -32,6 +32,7 @@
 #include "automats/Automat_LightingBig.h"
 #include "automats/Automat_Meteor.h"
 #include "automats/Automat_ufo.h"
+#include "automats/Simple_3D_Automat.h"
 
 // A behaviour joins the game by naming its maker here, as
 //   {"Automat_Ball", &CreateAutomat<Automat_Ball>},
@@ -41,7 +42,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Automat_Ball", &CreateAutomat<Automat_Ball>},
     {"Automat_Board", &CreateAutomat<Automat_Board>},
     {"Brick_Automat", &CreateAutomat<Brick_Automat>},
-    {"Simple_3D_Automat", nullptr},
+    {"Simple_3D_Automat", &CreateAutomat<Simple_3D_Automat>},
     {"Automat_Border", &CreateAutomat<Automat_Border>},
     {"Letters_Automat", &CreateAutomat<Letters_Automat>},
     {"Container_Automat", &CreateAutomat<Container_Automat>},

@@ -13,6 +13,7 @@
 #include "automats/BrickData.h"
 #include "automats/BrickHit.h"
 #include "automats/BrickSounds.h"
+#include "automats/BulletSeams.h"
 #include "automats/ContactCallbacks.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysContact.h"
@@ -102,6 +103,7 @@ void SuckIntoGate(CZR_GameObject* brick, CZR_GameObject* gate, const CPhysBody& 
 
 void PushOutOfPlay(CZR_GameObject* object) {
   if (BrickData* data = BrickDataOf(object)) data->outOfPlay = true;
+  MarkCreatureHit(object);
 }
 
 // Puffs that could not be made are not counted: nothing would ever count them down again.

@@ -1,10 +1,9 @@
-// What the projectiles ask of behaviours that are not part of the game yet: the creatures.
-// BulletSeams.cpp holds stand-ins, to be replaced by the owning behaviour's own definitions.
+// What the projectiles and the other strikers ask of the creatures (CreatureHooks.cpp).
 #pragma once
 
 class CZR_GameObject;
 
-// A projectile struck the creature: it dies by its own rules.
+// A projectile struck the creature: it dies by its own rules. Nothing for another object.
 void MarkCreatureHit(CZR_GameObject* creature);
 // A creature in play and patrolling the field, which the smart rocket prefers.
 bool CreaturePatrolsInPlay(CZR_GameObject* creature);

@@ -7,6 +7,7 @@
 #include "automats/BrickData.h"
 #include "automats/BrickHit.h"
 #include "automats/ContactCallbacks.h"
+#include "automats/CreatureData.h"
 #include "automats/Exploshion_Automat.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysContact.h"
@@ -25,9 +26,14 @@ const ExplosionData* LiveExplosion(CZR_GameObject* object) {
   return (object->Block()->flags & OBJF_EXPLOSION) ? ExplosionDataOf(object) : nullptr;
 }
 
-// Hits reach only objects whose behaviour keeps a brick record: the flag bits alone do not
-// say whose record an object holds, and another layout must not be written at its place.
+// Hits reach only objects whose behaviour keeps a brick or a creature record: the flag bits
+// alone do not say whose record an object holds, and another layout must not be written at
+// its place. A creature dies of them in its next frame.
 void Strike(const ExplosionData& explosion, CZR_GameObject* target) {
+  if (CreatureData* creature = CreatureDataOf(target)) {
+    creature->pendingHits = kExplosionHits;
+    return;
+  }
   BrickData* data = BrickDataOf(target);
   if (!data) return;
   if (!(target->Block()->flags & OBJF_BRICK)) {

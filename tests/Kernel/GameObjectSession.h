@@ -42,7 +42,7 @@ struct GameObjectSession : ArchiveSession {
   }
   CZR_SceneLayer& Layer(std::size_t index) { return *frame.m_SceneLayers.at(index); }
   // Active objects of the template in every layer.
-  int Alive(const char* templateName) {
+  int Alive(const char* templateName) const {
     const ResourceID id = names.IdByName(templateName);
     int count = 0;
     for (CZR_SceneLayer* layer : frame.m_SceneLayers) {

@@ -19,6 +19,7 @@
 #include "automats/Automat_Ball.h"
 #include "automats/BallData.h"
 #include "automats/BallRules.h"
+#include "automats/CreatureData.h"
 #include "automats/BrickData.h"
 #include "automats/ContactCallbacks.h"
 #include "automats/GameWorld.h"
@@ -128,7 +129,7 @@ class BallTest : public GraphDeviceTest {
     session_ = std::make_unique<GameObjectSession>(Archive(), device_);
     session_->Register("Automat_Ball", new Automat_Ball(&frame()));
     session_->Register("Automat_Brick", new RecordAutomat<BrickData>(&frame()));
-    session_->Register("Automat_Creature", new RecordAutomat<BlobShadowData>(&frame()));
+    session_->Register("Automat_Creature", new RecordAutomat<CreatureData>(&frame()));
     session_->Register("Automat_Blast", new RecordAutomat<AutomatData>(&frame()));
     float playField[kPlayFieldParamCount];
     world_.reset(CreateGameWorld(frame().m_Materials, playField));
@@ -574,7 +575,7 @@ TEST_F(BallTest, ACreatureHitByTheBallDiesAndTheBallTurnsBack) {
   PhysBodyDesc desc;
   desc.position.Set(80.0f, 5.0f, 80.0f, 1.0f);
   desc.pOwner = creature;
-  auto* data = dynamic_cast<BlobShadowData*>(creature->m_pAutomatData);
+  CreatureData* data = CreatureDataOf(creature);
   ASSERT_NE(data, nullptr);
   data->body = world_->CreateSphere(4.0f, &desc);
   CZR_GameObject* ball = NewBall(80.0f, 88.0f, kBallFlying);

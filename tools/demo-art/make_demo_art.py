@@ -78,6 +78,8 @@ def main():
     (DATA / "images").mkdir(exist_ok=True)
     for name, make in meshes.MESHES.items():
         (DATA / "meshes" / (name + ".x")).write_text(meshes.x_text(name.title().replace("_", ""), make()))
+    for name, make in meshes.SKINNED_MESHES.items():
+        (DATA / "meshes" / (name + ".x")).write_text(make())
     for name, make in images.PICTURES.items():
         picture = make()
         (DATA / "images" / name).write_bytes(picture.png() if name.endswith(".png") else picture.tga())

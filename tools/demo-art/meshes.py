@@ -287,3 +287,73 @@ MESHES = {
     "bolt_quad": lambda: upright_quad(2.5, 10.0),
     "lightning_quad": lambda: upright_quad(4.0, 10.0),
 }
+
+
+# The skinned creature: a figure 14 units tall centred on its origin (its physics box's
+# centre), facing +x, as the flyers fly along their x axis. Each part follows one bone;
+# the legs swing about z at the hips and the arms at the shoulders, in a loop of 1600
+# animation ticks (the creatures advance their clock twice as fast as the frame time).
+CREATURE_PARTS = [
+    # bone, pivot, box
+    ("Torso", (0, 0, 0), (-2, 2, -2, 4, -3, 3)),
+    ("Torso", (0, 0, 0), (-1.6, 1.6, 4, 7, -1.6, 1.6)),
+    ("LegLeft", (0, -2, -1.5), (-1, 1, -7, -2, -2.5, -0.5)),
+    ("LegRight", (0, -2, 1.5), (-1, 1, -7, -2, 0.5, 2.5)),
+    ("ArmLeft", (0, 4, -3.7), (-0.7, 0.7, -1, 4, -4.4, -3)),
+    ("ArmRight", (0, 4, 3.7), (-0.7, 0.7, -1, 4, 3, 4.4)),
+]
+
+
+def z_turn(degrees):
+    """A rotation key about z as .X writes it: w, x, y, z."""
+    half = math.radians(degrees) / 2
+    return (math.cos(half), 0.0, 0.0, math.sin(half))
+
+
+CREATURE_SWINGS = {"LegLeft": 30, "LegRight": -30, "ArmLeft": -40, "ArmRight": 40}
+
+
+def matrix_text(translation):
+    tx, ty, tz = map(number, translation)
+    return "1,0,0,0, 0,1,0,0, 0,0,1,0, %s,%s,%s,1;;" % (tx, ty, tz)
+
+
+def creature_x_text():
+    mesh, bones = Mesh(), {}
+    for bone, _, extent in CREATURE_PARTS:
+        first = len(mesh.positions)
+        mesh.add(box(*extent))
+        bones.setdefault(bone, []).extend(range(first, len(mesh.positions)))
+    pivots = {bone: pivot for bone, pivot, _ in CREATURE_PARTS}
+    count = len(mesh.positions)
+    faces = ["3;%d,%d,%d;" % f for f in mesh.faces]
+    lines = ["xof 0302txt 0032", "Frame Creature {", "Mesh CreatureMesh {", "%d;" % count]
+    lines += ["%s;%s;%s;%s" % (*map(number, p), "," if i + 1 < count else ";") for i, p in enumerate(mesh.positions)]
+    lines += ["%d;" % len(faces), ",\n".join(faces) + ";"]
+    lines += ["MeshNormals {", "%d;" % count]
+    lines += ["%s;%s;%s;%s" % (*map(number, n), "," if i + 1 < count else ";") for i, n in enumerate(mesh.normals)]
+    lines += ["%d;" % len(faces), ",\n".join(faces) + ";", "}"]
+    lines += ["MeshTextureCoords {", "%d;" % count]
+    lines += ["%s;%s;%s" % (*map(number, uv), "," if i + 1 < count else ";") for i, uv in enumerate(mesh.uvs)]
+    lines += ["}"]
+    lines += ["MeshMaterialList { 1; %d; %s;;" % (len(faces), ",".join("0" * len(faces))),
+              "Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } }"]
+    lines += ["XSkinMeshHeader { 1; 1; %d; }" % len(bones)]
+    for bone, vertices in bones.items():
+        px, py, pz = pivots[bone]
+        lines += ['SkinWeights { "%s"; %d; %s; %s;' % (bone, len(vertices), ",".join(map(str, vertices)),
+                                                        ",".join("1" for _ in vertices)),
+                  matrix_text((-px, -py, -pz)) + " }"]
+    lines += ["}", "}", "Frame Torso {", "FrameTransformMatrix { %s }" % matrix_text((0, 0, 0))]
+    for bone in CREATURE_SWINGS:
+        lines += ["Frame %s {" % bone, "FrameTransformMatrix { %s }" % matrix_text(pivots[bone]), "}"]
+    lines += ["}", "AnimationSet Stride {"]
+    for bone, degrees in CREATURE_SWINGS.items():
+        keys = [(0, z_turn(degrees)), (800, z_turn(-degrees)), (1600, z_turn(degrees))]
+        text = ",\n".join("%d;4;%s;;" % (tick, ",".join(map(number, q))) for tick, q in keys)
+        lines += ["Animation %sSwing {" % bone, "{ %s }" % bone, "AnimationKey { 0; 3;", text + ";", "}", "}"]
+    lines += ["}", ""]
+    return "\n".join(lines)
+
+
+SKINNED_MESHES = {"creature": creature_x_text}
