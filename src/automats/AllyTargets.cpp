@@ -2,7 +2,7 @@
 
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameState.h"
-#include "automats/AllySeams.h"
+#include "automats/CreatureHooks.h"
 #include "automats/Automat_Board.h"
 #include "automats/BrickData.h"
 #include "automats/ZapTarget.h"

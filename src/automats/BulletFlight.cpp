@@ -8,7 +8,7 @@
 #include "automats/BallRules.h"
 #include "automats/BulletData.h"
 #include "automats/BulletRules.h"
-#include "automats/BulletSeams.h"
+#include "automats/CreatureHooks.h"
 #include "automats/Exploshion_Automat.h"
 #include "automats/StartedObject.h"
 #include "physics/PhysBody.h"

@@ -6,7 +6,7 @@
 #include "Kernel/ZR_GameMaterial.h"
 #include "automats/BrickData.h"
 #include "automats/BulletRules.h"
-#include "automats/BulletSeams.h"
+#include "automats/CreatureHooks.h"
 #include "automats/ZapTarget.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysMaterial.h"

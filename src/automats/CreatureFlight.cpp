@@ -5,6 +5,7 @@
 #include "automats/BallRules.h"
 #include "automats/CreatureData.h"
 #include "automats/Simple_3D_Automat.h"
+#include "automats/StepToward.h"
 #include "physics/PhysBody.h"
 #include "platform/crt/crt.h"
 
@@ -26,13 +27,6 @@ constexpr int kWaypointTries = 100;
 ResourceID OwnerKey(CZR_GameObject* creature) { return creature->Block()->templateId; }
 
 float Rand(int range) { return static_cast<float>(crt::rand() % range); }
-
-// Down a step when above the target, then up a step when below it.
-float StepToward(float value, float target, float step) {
-  if (value > target) value -= step;
-  if (value < target) value += step;
-  return value;
-}
 
 CVector4 Direction(const CVector4& from, const CVector4& to) {
   CVector4 d = to - from;

@@ -1,8 +1,8 @@
 // What the ball, the projectiles, the strikers and the physics engine ask of a creature.
 #include "Kernel/ZR_GraphRecords.h"
 #include "automats/BrickData.h"
-#include "automats/BulletSeams.h"
 #include "automats/CreatureData.h"
+#include "automats/CreatureHooks.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysRotation.h"
 
@@ -40,4 +40,8 @@ bool CreaturePatrolsInPlay(CZR_GameObject* creature) {
 bool IsIdleFlyer(CZR_GameObject* creature) {
   const CreatureData* data = CreatureDataOf(creature);
   return data && data->kind == kCreatureFlyer && !(data->inPlay && data->patrolling);
+}
+
+void SetCreaturePendingHits(CZR_GameObject* creature, std::uint16_t hits) {
+  if (CreatureData* data = CreatureDataOf(creature)) data->pendingHits = hits;
 }

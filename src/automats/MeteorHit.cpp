@@ -2,8 +2,8 @@
 #include "Kernel/ZR_GameObject.h"
 #include "automats/Automat_Meteor.h"
 #include "automats/BrickData.h"
-#include "automats/BulletSeams.h"
 #include "automats/ContactCallbacks.h"
+#include "automats/CreatureHooks.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysContact.h"
 

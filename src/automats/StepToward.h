@@ -1,4 +1,4 @@
-// The one-sided step by which the friendly UFOs turn and change speed.
+// The one-sided step by which the friendly UFOs and the flying creatures turn and change speed.
 #pragma once
 
 // Above the target the value drops by the step; then, if it lies below the target, it rises
