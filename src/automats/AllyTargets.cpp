@@ -2,9 +2,9 @@
 
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameState.h"
-#include "automats/CreatureHooks.h"
 #include "automats/Automat_Board.h"
 #include "automats/BrickData.h"
+#include "automats/CreatureHooks.h"
 #include "automats/ZapTarget.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysWorld.h"
