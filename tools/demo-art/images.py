@@ -543,3 +543,6 @@ def plasma_gun():
 
 
 PICTURES["plasma_gun.png"] = plasma_gun
+
+# The fade under a dialog: the screen behind it darkened to a third.
+PICTURES["fade.tga"] = lambda: Picture(8, 8, [4, 6, 16, 168])
