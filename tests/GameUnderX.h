@@ -82,6 +82,33 @@ class Game {
   void MoveMouse(int dx, int dy = 0) const {
     Xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
   }
+  // The game's cursor to (x, y): first into the top left corner, where it stops, then on.
+  void MoveMouseTo(int x, int y) const {
+    for (int i = 0; i < 4; ++i) MoveMouse(-400, -400);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    MoveMouse(x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  // A key pressed as a person presses it, held across frames; KEY is an X key name.
+  void Key(const std::string& key) const {
+    Xdotool({"keydown", key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    Xdotool({"keyup", key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  }
+  // The letters typed one key at a time (letters and digits only).
+  void Type(const std::string& text) const {
+    for (const char c : text) Key(std::string(1, c));
+  }
+  // How often the run log holds the text, every start of this copy counted.
+  size_t LogCount(const std::string& text) const {
+    const std::string log = Log();
+    size_t count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+    return count;
+  }
+  // The exit status once the program ends by itself within the time, or -100.
+  int WaitForEnd(std::chrono::seconds timeout) { return process_.WaitFor(timeout).value_or(-100); }
 
   // Ended as the session ends it; the exit status.
   int Close() {

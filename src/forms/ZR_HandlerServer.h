@@ -88,6 +88,8 @@ class CZR_HandlerServer {
   // Moves a pressed control back by the press offset.
   void UndoPress(CZR_Control* control);
   void DeleteCursor();
+  // The stage map over a closed menu, or the first level when the game has no map.
+  void OpenStageMap();
   void SlowBalls();
   // Points the label at its buffer the first time, keeping its loaded text as the format;
   // true the first time.

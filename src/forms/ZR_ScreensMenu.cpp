@@ -98,9 +98,19 @@ bool CZR_HandlerServer::OnClickPlayGame(CZR_Control* control) {
     return true;
   }
   StartNewRun(*m_pFrame);
-  Close(2);
-  Open("Frm_Map.frm");
+  OpenStageMap();
   return true;
+}
+
+// A game without a stage map starts its new run on the first level of the missions rather
+// than leaving the player before an empty screen.
+void CZR_HandlerServer::OpenStageMap() {
+  if (IdOf("Frm_Map.frm") != kNoResource) {
+    Close(2);
+    Open("Frm_Map.frm");
+  } else if (!m_pFrame->Arrary_Lvl_Game.empty()) {
+    m_pFrame->SwitchLevel(m_pFrame->Arrary_Lvl_Game.front());
+  }
 }
 
 bool CZR_HandlerServer::On_Click_ContinueGameDialog(CZR_Control* control) {
@@ -123,8 +133,7 @@ bool CZR_HandlerServer::On_Click_NewGameDialog(CZR_Control* control) {
   ClearKey(kEscape);
   UndoPress(control);
   StartNewRun(*m_pFrame);
-  Close(2);
-  Open("Frm_Map.frm");
+  OpenStageMap();
   return true;
 }
 
