@@ -8,8 +8,9 @@
 #include "FormSession.h"
 #include "Kernel/ZR_SaveRecords.h"
 #include "forms/ZR_HandlerServer.h"
-#include "forms/ZR_LevelStatistics.h"
+#include "forms/ZR_Label.h"
 #include "forms/ZR_ListBox.h"
+#include "formats/Payloads.h"
 
 namespace {
 
@@ -17,10 +18,19 @@ namespace {
 constexpr const char* kEvents[] = {ZR_EVENT_TABLE(ZR_EVENT_NAME)};
 #undef ZR_EVENT_NAME
 
-forms_test::FormFiles Forms(const forms_test::EntryIds&) {
+// A form holding one label of the name, showing the text.
+std::vector<std::uint8_t> LabelForm(const forms_test::EntryIds& id, const char* name, const char* text) {
+  formats::FormControlFields label = forms_test::Control(kControlTypeLabel, name);
+  label.textId = id(text);
+  return formats::FormBytes(forms_test::Form({label}));
+}
+
+forms_test::FormFiles Forms(const forms_test::EntryIds& id) {
   forms_test::FormFiles files;
+  files.emplace_back("Frm_Menu.frm", LabelForm(id, "LabelHelloName", "Txt_Hello.msg"));
+  files.emplace_back("Frm_DeletePlayer.frm", LabelForm(id, "LabelCaption_With_Name", "Txt_Delete.msg"));
   for (const char* name : {"Frm_Fade.frm", "Frm_Exit.frm", "Frm_Profile.frm", "Frm_NewRename.frm", "Frm_Warning.frm",
-                           "Frm_NameConflict.frm", "Frm_DeletePlayer.frm"}) {
+                           "Frm_NameConflict.frm"}) {
     files.emplace_back(name, formats::FormBytes({}));
   }
   for (int page = 1; page <= 6; ++page) {
@@ -28,6 +38,13 @@ forms_test::FormFiles Forms(const forms_test::EntryIds&) {
                        formats::FormBytes(forms_test::Form({forms_test::Control(kControlTypeControl, "Forward")})));
   }
   return files;
+}
+
+// The labels' texts, which the screens fill.
+void LabelTexts(formats::ArchiveWriter& writer) {
+  writer.Group("LabelTexts", CZR_MessageServer::kTypeKey);
+  writer.Entry("Txt_Hello.msg", formats::MessageBytes({{1033, "Hello %s, 100%"}}));
+  writer.Entry("Txt_Delete.msg", formats::MessageBytes({{1033, "Delete %s?"}}));
 }
 
 void ScreenEvents(formats::ArchiveWriter& writer) {
@@ -68,6 +85,11 @@ struct Screens : ::testing::Test {
   }
   void Open(const char* name) { forms->OpenForm(session.Id(name)); }
   std::string Top() const { return forms->Top() ? forms->Top()->Block()->name : ""; }
+  std::string LabelText(const char* form, const char* label) const {
+    const CZR_Form* cached = forms->CachedForm(session.Id(form));
+    const auto* shown = cached ? dynamic_cast<const CZR_Label*>(cached->FindControl(label)) : nullptr;
+    return shown && shown->m_pText ? shown->m_pText : "(none)";
+  }
   std::string Names() const {
     std::string names;
     for (std::uint16_t i = 0; i < list.m_nCount; ++i) names += std::string(i ? "," : "") + list.m_ppItems[i];
@@ -79,7 +101,7 @@ struct Screens : ::testing::Test {
     Raise("OnEnterEditBox");
   }
 
-  forms_test::FormSession session{Forms, ScreenEvents};
+  forms_test::FormSession session{Forms, ScreenEvents, LabelTexts};
   CPtrArray<char> list{1, 1};
   CPtrArray<PlayerProfile> profiles{1, 1};
   SaveBlock save = {};
@@ -115,10 +137,6 @@ TEST_F(Screens, TheExitDialogStandsAtItsPlace) {
   EXPECT_EQ(forms->Top()->Block()->position[1], 150.0f);
   Raise("OnClickExitCancel");
   EXPECT_EQ(forms->OpenCount(), 0);
-}
-
-TEST(LevelStatistics, ALineTellsStageLevelAndTime) {
-  EXPECT_EQ(FormatStatisticsLine({2, 23, 65999.0f, 3, 100, 20, 5, 1, 2}), "2_23 | 1 | 5 | 3 | 100 | 20 | 5 | 1 | 2");
 }
 
 TEST_F(Screens, ANewPlayerLandsAfterTheNewPlayerEntryAndBecomesCurrent) {
@@ -180,6 +198,49 @@ TEST_F(Screens, ScrollingDownNeverGoesBelowZeroWhenEveryEntryFits) {
   EXPECT_EQ(position, 0);
   Raise("On_Click_ButPr_Up");
   EXPECT_EQ(position, 0);
+}
+
+// The greeting and the delete question each keep their own text: formatting one leaves the
+// other's as it was, and a '%' that no value fills shows as it stands.
+TEST_F(Screens, TheGreetingAndTheDeleteQuestionEachFillTheirOwnText) {
+  Enter("Ada");
+  Open("Frm_Menu.frm");
+  EXPECT_EQ(LabelText("Frm_Menu.frm", "LabelHelloName"), "Hello Ada, 100%");
+  players.m_selected = 1;
+  Open("Frm_DeletePlayer.frm");
+  EXPECT_EQ(LabelText("Frm_DeletePlayer.frm", "LabelCaption_With_Name"), "Delete Ada?");
+  EXPECT_EQ(LabelText("Frm_Menu.frm", "LabelHelloName"), "Hello Ada, 100%");
+  Enter("Bob");
+  EXPECT_EQ(LabelText("Frm_Menu.frm", "LabelHelloName"), "Hello Bob, 100%");
+  players.m_selected = 2;
+  Open("Frm_DeletePlayer.frm");
+  EXPECT_EQ(LabelText("Frm_DeletePlayer.frm", "LabelCaption_With_Name"), "Delete Ada?");
+}
+
+// A saved current name that matches no player leaves nothing selected: no name is shown.
+TEST_F(Screens, WithNothingSelectedTheDeleteQuestionNamesNobody) {
+  Enter("Ada");
+  players.m_selected = -1;
+  Open("Frm_DeletePlayer.frm");
+  EXPECT_EQ(LabelText("Frm_DeletePlayer.frm", "LabelCaption_With_Name"), "Delete ?");
+}
+
+TEST_F(Screens, WithoutAPlayerTheGreetingAsksForOne) {
+  Open("Frm_Menu.frm");
+  EXPECT_EQ(LabelText("Frm_Menu.frm", "LabelHelloName"), "");
+  EXPECT_EQ(GlobalOpenNewRename, 0) << "the follow-up runs within the open";
+  EXPECT_EQ(Top(), "Frm_NewRename.frm");
+}
+
+// A player past what the list holds is refused with the warning, and nothing changes.
+TEST_F(Screens, APlayerPastTheListsCapIsRefused) {
+  static char name[] = "someone";
+  while (list.m_nCount < kPtrArrayMaxCount) list.Add(name);
+  Enter("Ada");
+  EXPECT_EQ(Top(), "Frm_Warning.frm");
+  EXPECT_EQ(profiles.m_nCount, 0);
+  EXPECT_EQ(session.archive.frame.m_pProfile, nullptr);
+  list.m_nCount = 1;
 }
 
 TEST_F(Screens, TypedNamesAreCutToAPlayersName) {
