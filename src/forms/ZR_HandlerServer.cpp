@@ -31,7 +31,12 @@ CZR_HandlerServer::CZR_HandlerServer(CZR_GameMainFrame* frame)
   ClearStatistics();
 }
 
-CZR_HandlerServer::~CZR_HandlerServer() { FlushStatistics(); }
+// The screens' controls went with their forms, before the server.
+CZR_HandlerServer::~CZR_HandlerServer() {
+  FlushStatistics();
+  GlobalPlayersList = nullptr;
+  GlobalNameEditBox = nullptr;
+}
 
 void CZR_HandlerServer::RegisterHandlers() {
   if (!m_pNameServer) return;

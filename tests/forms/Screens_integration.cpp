@@ -161,6 +161,15 @@ TEST_F(Screens, TakenNamesAreRefusedButOnesOwnNameInOtherCaseIsARename) {
   EXPECT_STREQ(profiles.m_ppItems[0]->name, "ANNA");
 }
 
+TEST_F(Screens, RenamingWithNothingSelectedChangesNothing) {
+  Enter("Ada");
+  players.m_selected = -1;
+  GlobalRenameMode = 1;
+  Enter("Bob");
+  EXPECT_EQ(Names(), "Create a new player,Ada");
+  EXPECT_STREQ(profiles.m_ppItems[0]->name, "Ada");
+}
+
 TEST_F(Screens, ChoosingTheThirdOfFiveMovesItToSecondPlace) {
   for (const char* name : {"E", "D", "C", "B", "A"}) Enter(name);
   players.m_selected = 3;
