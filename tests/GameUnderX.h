@@ -3,6 +3,7 @@
 // screenshots and what it logs from its run log.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
@@ -120,6 +121,23 @@ class Game {
   const d3d8_test::XServer& server_;
   GameCopy copy_;
   d3d8_test::ChildProcess process_;
+};
+
+// A test of the menus on an 800 x 600 X server of its own; skipped without Xvfb or xdotool.
+class MenuTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_TRUE(server_.Start()) << "Xvfb does not start";
+  }
+
+  // A shot of a frame drawn after the input just given.
+  d3d8_test::Image Settled(const Game& game) const {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    return game.Shot();
+  }
+
+  d3d8_test::XServer server_{800, 600};
 };
 
 }  // namespace game_run

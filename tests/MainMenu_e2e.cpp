@@ -25,7 +25,6 @@ using game_run::Red;
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr char kShots[] = "menu-shots";
 
 struct Button {
@@ -122,21 +121,7 @@ void ExpectMenu(const Image& shot, const std::vector<Button>& buttons, const std
   }
 }
 
-class MainMenu : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!game_run::OnPath("Xvfb") || !game_run::OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    ASSERT_TRUE(server_.Start()) << "Xvfb does not start";
-  }
-
-  // A shot of a frame drawn after the input just given.
-  Image Settled(const Game& game) const {
-    std::this_thread::sleep_for(500ms);
-    return game.Shot();
-  }
-
-  d3d8_test::XServer server_{kWidth, kHeight};
-};
+using MainMenu = game_run::MenuTest;
 
 TEST_F(MainMenu, ItsButtonsStandWhereTheFormPutsThemAndLightAndPressUnderTheMouse) {
   const std::vector<Button> buttons = Buttons(FormDescription("Frm_MianForm.frm"));

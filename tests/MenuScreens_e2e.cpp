@@ -55,18 +55,8 @@ void ExpectPlate(const Image& shot, const Rect& form, const char* what) {
   EXPECT_GT(Count(shot, {form.x + 40, form.y + 20, form.width - 80, 36}, Gold), 150) << what << ": no caption";
 }
 
-class MenuScreens : public testing::Test {
+class MenuScreens : public game_run::MenuTest {
  protected:
-  void SetUp() override {
-    if (!game_run::OnPath("Xvfb") || !game_run::OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    ASSERT_TRUE(server_.Start()) << "Xvfb does not start";
-  }
-
-  // A shot once the frames after the input have been drawn.
-  Image Settled(const Game& game) const {
-    std::this_thread::sleep_for(600ms);
-    return game.Shot();
-  }
   // A click at (x, y), held long enough for a slow frame to see it.
   void ClickAt(const Game& game, int x, int y) const {
     game.MoveMouseTo(x, y);
@@ -82,8 +72,6 @@ class MenuScreens : public testing::Test {
     }
     return false;
   }
-
-  d3d8_test::XServer server_{800, 600};
 };
 
 TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered) {
