@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FormSession.h"
+#include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_SaveRecords.h"
 #include "forms/ZR_HandlerServer.h"
 #include "forms/ZR_Label.h"
@@ -29,8 +30,8 @@ forms_test::FormFiles Forms(const forms_test::EntryIds& id) {
   forms_test::FormFiles files;
   files.emplace_back("Frm_Menu.frm", LabelForm(id, "LabelHelloName", "Txt_Hello.msg"));
   files.emplace_back("Frm_DeletePlayer.frm", LabelForm(id, "LabelCaption_With_Name", "Txt_Delete.msg"));
-  for (const char* name : {"Frm_Fade.frm", "Frm_Exit.frm", "Frm_Profile.frm", "Frm_NewRename.frm", "Frm_Warning.frm",
-                           "Frm_NameConflict.frm"}) {
+  for (const char* name : {"Frm_Fade.frm", "FRM_EXIT.FRM", "Frm_Profile.frm", "Frm_NewRename.frm", "Frm_Warning.frm",
+                           "Frm_NameConflict.frm", "Frm_Map.frm", "Frm_ContinueGame.frm"}) {
     files.emplace_back(name, formats::FormBytes({}));
   }
   for (int page = 1; page <= 6; ++page) {
@@ -130,9 +131,28 @@ TEST_F(Screens, HelpForwardOpensTheNextPageAndTheLastOnlyCloses) {
   EXPECT_EQ(forms->OpenCount(), 0);
 }
 
+TEST_F(Screens, PlayStartsANewRunOnTheMapOrAsksToContinueARunUnderWay) {
+  Enter("Ada");
+  PlayerProfile& player = *session.archive.frame.m_pProfile;
+  player.runScore = 120;
+  player.runLives = 1;
+  Raise("OnClickPlayGame");
+  EXPECT_EQ(Top(), "Frm_ContinueGame.frm");
+  EXPECT_EQ(forms->OpenCount(), 2) << "over the fade";
+  EXPECT_EQ(player.runScore, 120);
+  forms->ClearStack();
+  player.runScore = 0;
+  Raise("OnClickPlayGame");
+  EXPECT_EQ(Top(), "Frm_Map.frm");
+  EXPECT_EQ(player.runLives, 3);
+  EXPECT_EQ(LivesLeft, 3u);
+  EXPECT_EQ(GlobalGameScore, 0);
+}
+
+// The set-up compares form names without regard to case.
 TEST_F(Screens, TheExitDialogStandsAtItsPlace) {
-  Raise("OnClickExit");
-  EXPECT_EQ(Top(), "Frm_Exit.frm");
+  Open("FRM_EXIT.FRM");
+  EXPECT_EQ(Top(), "FRM_EXIT.FRM");
   EXPECT_EQ(forms->Top()->Block()->position[0], 175.0f);
   EXPECT_EQ(forms->Top()->Block()->position[1], 150.0f);
   Raise("OnClickExitCancel");
