@@ -11,6 +11,7 @@
 
 #include "Kernel/ZR_ResourceID.h"
 #include "forms/ZR_EventTable.h"
+#include "forms/ZR_OwnPictures.h"
 #include "platform/win32/types.h"
 
 class CZR_Control;
@@ -117,6 +118,7 @@ class CZR_HandlerServer {
   CZR_GameMainFrame* m_pFrame;
   std::vector<EventHandler> m_handlers;
   const CZR_NameServer* m_pNameServer;
+  CZR_OwnPictures m_pictures;
 };
 
 // Screen state shared by the handlers (0 or null at start).

@@ -10,6 +10,7 @@
 #include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_MessageServer.h"
+#include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceServer.h"
 #include "Kernel/ZR_SaveRecords.h"
 #include "Kernel/ZR_SoundManager.h"
@@ -52,12 +53,15 @@ std::string HelpPageName(int page) { return "Frm_Help_Page_" + std::to_string(pa
 }  // namespace
 
 void CZR_HandlerServer::InitMenuSection(CZR_Control* control, const std::string& name) {
+  auto* form = dynamic_cast<CZR_Form*>(control);
+  if (form && SameName(name, "Frm_FirstScreen.frm")) SetUpFirstScreen(form);
   if (SameName(name, "Frm_Exit.frm")) {
     control->Block()->position[0] = kExitDialogX;
     control->Block()->position[1] = kExitDialogY;
   }
   if (SameName(name, "Frm_Help_Page_1.frm")) GlobalHelpPagesOpen = 1;
   if (SameName(name, "Label_LevelName")) SetUpLevelName(control);
+  if (SameName(name, "Pictures_Level")) SetUpLevelPicture(control);
   if (SameName(name, "Label_ScoreNUm")) {
     TakeLabel(control, m_scoreNumber);
     const PlayerProfile* player = m_pFrame->m_pProfile;
@@ -65,6 +69,25 @@ void CZR_HandlerServer::InitMenuSection(CZR_Control* control, const std::string&
       FillText(m_scoreNumber.format, {player->runScore}, m_scoreNumber.buffer, sizeof m_scoreNumber.buffer);
     }
   }
+}
+
+// The loading picture over the whole screen; without it the picture control draws as usual.
+void CZR_HandlerServer::SetUpFirstScreen(CZR_Form* form) {
+  CZR_Control* picture = form->FindControl("Pict");
+  if (!picture) return;
+  picture->m_fullScreen = m_pictures.Load(*picture, m_pFrame->m_pDevice, "loading.jpg");
+  if (!picture->m_fullScreen) m_pictures.Free(*picture);
+}
+
+// The thumbnail the frame took of the saved run's level; empty when there is none.
+void CZR_HandlerServer::SetUpLevelPicture(CZR_Control* control) {
+  if (!m_pFrame->m_pProfile) {
+    m_pictures.Free(*control);
+    return;
+  }
+  const int level = m_pFrame->m_pProfile->runLevelIndex;
+  m_pictures.Load(*control, m_pFrame->m_pDevice,
+                  GlobalProgramDir + "\\DataLevel\\ScrLevel_" + std::to_string(level) + ".bmp");
 }
 
 // Without a player the label names the first level of the first stage, "GENERAL".

@@ -30,6 +30,10 @@ forms_test::FormFiles Forms(const forms_test::EntryIds& id) {
   forms_test::FormFiles files;
   files.emplace_back("Frm_Menu.frm", LabelForm(id, "LabelHelloName", "Txt_Hello.msg"));
   files.emplace_back("Frm_DeletePlayer.frm", LabelForm(id, "LabelCaption_With_Name", "Txt_Delete.msg"));
+  files.emplace_back("Frm_FirstScreen.frm",
+                     formats::FormBytes(forms_test::Form({forms_test::Control(kControlTypeControl, "Pict")})));
+  files.emplace_back("Frm_Continue.frm",
+                     formats::FormBytes(forms_test::Form({forms_test::Control(kControlTypeControl, "Pictures_Level")})));
   for (const char* name : {"Frm_Fade.frm", "FRM_EXIT.FRM", "Frm_Profile.frm", "Frm_NewRename.frm", "Frm_Warning.frm",
                            "Frm_NameConflict.frm", "Frm_Map.frm", "Frm_ContinueGame.frm"}) {
     files.emplace_back(name, formats::FormBytes({}));
@@ -270,6 +274,19 @@ TEST_F(Screens, APlayerPastTheListsCapIsRefused) {
   EXPECT_EQ(profiles.m_nCount, 0);
   EXPECT_EQ(session.archive.frame.m_pProfile, nullptr);
   list.m_nCount = 1;
+}
+
+// Pictures that do not load leave the controls drawing as usual, or empty.
+TEST_F(Screens, MissingPicturesLeaveTheirControlsWithoutThem) {
+  Open("Frm_FirstScreen.frm");
+  const CZR_Control* loading = forms->Top()->FindControl("Pict");
+  EXPECT_FALSE(loading->m_fullScreen);
+  EXPECT_EQ(loading->m_pPicture, nullptr);
+  Enter("Ada");
+  Open("Frm_Continue.frm");
+  const CZR_Control* level = forms->Top()->FindControl("Pictures_Level");
+  ASSERT_NE(level->m_pPicture, nullptr);
+  EXPECT_FALSE(level->m_pPicture->IsLoaded());
 }
 
 TEST_F(Screens, TypedNamesAreCutToAPlayersName) {
