@@ -51,6 +51,7 @@ class CZR_GameMainFrame_Child : public CZR_GameMainFrame {
   // number, which appear and break up, the lives icon, and the HUD words of lives, score,
   // level, level time and expected time, which the per-frame pass rewrites.
   void CreateLevelCaptions() override;
+  void SlowBalls() override;
 
   // Reads "Save.cdf" into the block, the profiles, the player-name list (after its
   // new-player entry) and the hall of fame, and copies the current player's settings into

@@ -7,6 +7,7 @@
 #include "Kernel/ZR_FormatString.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_Memory.h"
+#include "Kernel/ZR_PlayerSettings.h"
 #include "Kernel/ZR_SaveFile.h"
 #include "Kernel/ZR_SaveGame.h"
 #include "Kernel/ZR_SoundScreen.h"
@@ -22,10 +23,6 @@ char* NewNameText(const char* name) {
   auto* text = static_cast<char*>(std::memset(CheckedMalloc(kPlayerNameSize), 0, kPlayerNameSize));
   std::memcpy(text, name, strnlen(name, kPlayerNameSize - 1));
   return text;
-}
-
-bool HasRoom(const CPtrArray<char>& names, const CPtrArray<PlayerProfile>& profiles) {
-  return names.m_nCount < kPtrArrayMaxCount && profiles.m_nCount < kPtrArrayMaxCount;
 }
 
 // The players' list holds fewer players than a save file can: the players that did not fit
@@ -66,7 +63,7 @@ void CZR_GameMainFrame_Child::LoadGame() {
   *m_pSave = *read.block;
   std::size_t refused = 0;
   for (std::unique_ptr<PlayerProfile>& profile : read.profiles) {
-    if (!HasRoom(*V_Container_ListBox, *m_pProfiles)) {
+    if (!HasRoomForPlayer(*V_Container_ListBox, *m_pProfiles)) {
       ++refused;
       continue;
     }
@@ -83,14 +80,7 @@ void CZR_GameMainFrame_Child::LoadGame() {
   m_HallOfFame = read.hallOfFame;
 
   m_pProfile = ChooseCurrentPlayer(*m_pSave, {m_pProfiles->m_ppItems, m_pProfiles->m_nCount});
-  if (!m_pProfile) return;
-  BYTE* const options[kProfileOptionCount] = {&V_Check_Hints,     &V_Check_Shadow,    &V_Check_Effect,
-                                              &V_Check_MuteSound, &V_Check_MuteMusic, &V_Check_Camera,
-                                              &V_Check_ExpTime};
-  for (std::size_t i = 0; i < kProfileOptionCount; ++i) *options[i] = m_pProfile->options[i];
-  V_ScrollPosSound = m_pProfile->soundVolume;
-  V_ScrollPosMusic = m_pProfile->musicVolume;
-  V_ScrollPosBright = m_pProfile->brightness;
+  if (m_pProfile) TakePlayerSettings(*this, *m_pProfile);
 }
 
 void CZR_GameMainFrame_Child::SaveGame() {

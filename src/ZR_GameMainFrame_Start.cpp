@@ -21,6 +21,7 @@
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_Missions.h"
 #include "Kernel/ZR_ParticleSystemServer.h"
+#include "Kernel/ZR_PlayerSettings.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceArchive.h"
 #include "Kernel/ZR_ResourceServer.h"
@@ -134,6 +135,7 @@ void CZR_GameMainFrame_Child::Start() {
   GlobalMainInterfaceId = IdByName(m_pNameServer, "Lvl_MainInterface.lvl");
   if (m_pMediaManager) m_pMediaManager->Preload();
   PreCreateObjects();
+  if (m_pFontServer) m_pFontServer->GetFont(IdByName(m_pNameServer, "Font_GameField_White.fnt"));
   CreateDebugFont();
   EnterFirstLevel();
   StartFrameTimer();
@@ -213,9 +215,4 @@ void CZR_GameMainFrame_Child::FillNewPlayerEntry() {
 }
 
 // The current player's settings, which LoadGame copied into the frame's fields.
-void CZR_GameMainFrame_Child::ApplyPlayerSettings() {
-  GlobalSoundVolume = AppliedVolume(V_ScrollPosSound, V_Check_MuteSound != 0);
-  GlobalMusicVolume = AppliedVolume(V_ScrollPosMusic, V_Check_MuteMusic != 0);
-  GlobalBrightness = V_ScrollPosBright;
-  ApplyGammaRamp(m_pDevice, GlobalBrightness);
-}
+void CZR_GameMainFrame_Child::ApplyPlayerSettings() { ApplyFrameSettings(*this); }

@@ -3,6 +3,7 @@
 // screenshots and what it logs from its run log.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
@@ -83,6 +84,33 @@ class Game {
   void MoveMouse(int dx, int dy = 0) const {
     Xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
   }
+  // The game's cursor to (x, y): first into the top left corner, where it stops, then on.
+  void MoveMouseTo(int x, int y) const {
+    for (int i = 0; i < 4; ++i) MoveMouse(-400, -400);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    MoveMouse(x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  // A key pressed as a person presses it, held across frames; KEY is an X key name.
+  void Key(const std::string& key) const {
+    Xdotool({"keydown", key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    Xdotool({"keyup", key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  }
+  // The letters typed one key at a time (letters and digits only).
+  void Type(const std::string& text) const {
+    for (const char c : text) Key(std::string(1, c));
+  }
+  // How often the run log holds the text, every start of this copy counted.
+  size_t LogCount(const std::string& text) const {
+    const std::string log = Log();
+    size_t count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+    return count;
+  }
+  // The exit status once the program ends by itself within the time, or -100.
+  int WaitForEnd(std::chrono::seconds timeout) { return process_.WaitFor(timeout).value_or(-100); }
 
   // Ended as the session ends it; the exit status.
   int Close() {
@@ -94,6 +122,23 @@ class Game {
   const d3d8_test::XServer& server_;
   GameCopy copy_;
   d3d8_test::ChildProcess process_;
+};
+
+// A test of the menus on an 800 x 600 X server of its own; skipped without Xvfb or xdotool.
+class MenuTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_TRUE(server_.Start()) << "Xvfb does not start";
+  }
+
+  // A shot of a frame drawn after the input just given.
+  d3d8_test::Image Settled(const Game& game) const {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    return game.Shot();
+  }
+
+  d3d8_test::XServer server_{800, 600};
 };
 
 }  // namespace game_run

@@ -1,6 +1,7 @@
 // The main menu as a person sees it: the real program on the menu's level under an X server
 // of our own, its form drawn over the level with every button where the form's description
-// puts it, the button under the mouse lit, a pressed one pressed, the cursor at the mouse.
+// puts it, the button under the mouse lit, a pressed one pressed and sunk, the cursor at
+// the mouse.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,7 +26,6 @@ using game_run::Red;
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr char kShots[] = "menu-shots";
 
 struct Button {
@@ -122,31 +122,19 @@ int CursorPixels(const Image& shot, int x, int y) {
   return count;
 }
 
-// Every button in its place, the one named in the look given, the others normal.
+// Every button in its place (a pressed one sunk 1 right and 4 down), the one named in the
+// look given, the others normal.
 void ExpectMenu(const Image& shot, const std::vector<Button>& buttons, const std::string& named, Look look) {
   ASSERT_EQ(shot.width, kWidth);
-  for (const Button& b : buttons) {
+  for (Button b : buttons) {
+    if (b.name == named && look == Look::kPressed) b.x += 1, b.y += 4;
     EXPECT_TRUE(RimInPlace(shot, b)) << b.name << " is not where the description puts it";
     const Look expected = b.name == named ? look : Look::kNormal;
     EXPECT_STREQ(Name(LookOf(shot, b)), Name(expected)) << b.name;
   }
 }
 
-class MainMenu : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!game_run::OnPath("Xvfb") || !game_run::OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    ASSERT_TRUE(server_.Start()) << "Xvfb does not start";
-  }
-
-  // A shot of a frame drawn after the input just given.
-  Image Settled(const Game& game) const {
-    std::this_thread::sleep_for(500ms);
-    return game.Shot();
-  }
-
-  d3d8_test::XServer server_{kWidth, kHeight};
-};
+using MainMenu = game_run::MenuTest;
 
 TEST_F(MainMenu, ItsButtonsStandWhereTheFormPutsThemAndLightAndPressUnderTheMouse) {
   const std::vector<Button> buttons = Buttons(FormDescription("Frm_MianForm.frm"));
@@ -154,6 +142,11 @@ TEST_F(MainMenu, ItsButtonsStandWhereTheFormPutsThemAndLightAndPressUnderTheMous
   Game game(server_);
   ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
   ASSERT_TRUE(game.WaitForLog("CF: Frm_MianForm.frm\n", 60s)) << game.Log();
+  // A first start asks for the player's name over the menu.
+  ASSERT_TRUE(game.WaitForLog("CF: Frm_NewRename.frm\n", 30s)) << game.Log();
+  std::this_thread::sleep_for(500ms);
+  game.Type("Menu");
+  game.Key("Return");
 
   // The mouse into the top left corner, away from every button.
   for (int i = 0; i < 4; ++i) game.MoveMouse(-400, -400);
@@ -173,19 +166,23 @@ TEST_F(MainMenu, ItsButtonsStandWhereTheFormPutsThemAndLightAndPressUnderTheMous
   game.Keep(shot, kShots, "play-lit");
   ExpectMenu(shot, buttons, play.name, Look::kLit);
 
-  game.Xdotool({"mousedown", "1"});
-  shot = Settled(game);
-  game.Xdotool({"mouseup", "1"});
-  game.Keep(shot, kShots, "play-pressed");
-  ExpectMenu(shot, buttons, play.name, Look::kPressed);
-  ExpectMenu(Settled(game), buttons, play.name, Look::kLit);
-
   const Button& exit = buttons.back();
   game.MoveMouse(0, exit.y - play.y);
   shot = Settled(game);
   game.Keep(shot, kShots, "exit-lit");
   ExpectMenu(shot, buttons, exit.name, Look::kLit);
   EXPECT_LT(CursorPixels(shot, 0, 0), 5) << "the cursor stayed in the corner";
+
+  // Held down, the button sinks by the press offset; let go, it asks whether to leave, and
+  // Escape stays.
+  game.Xdotool({"mousedown", "1"});
+  shot = Settled(game);
+  game.Xdotool({"mouseup", "1"});
+  game.Keep(shot, kShots, "exit-pressed");
+  ExpectMenu(shot, buttons, exit.name, Look::kPressed);
+  ASSERT_TRUE(game.WaitForLog("CF: Frm_Exit.frm\n", 30s)) << game.Log();
+  game.Key("Escape");
+  ExpectMenu(Settled(game), buttons, exit.name, Look::kLit);
 
   EXPECT_EQ(game.Close(), kExitNormal) << game.Log();
   const std::string log = game.Log();

@@ -144,6 +144,9 @@ class CZR_GameMainFrame {
   // Makes the in-game captions of a game level (the HUD) while the level is built; the
   // game frame makes them, a bare frame makes none.
   virtual void CreateLevelCaptions() {}
+  // Every waiting ball (state 0) starts again slowly, at 0.001, and speeds up by its own
+  // rule; the game frame knows the balls, a bare frame has none.
+  virtual void SlowBalls() {}
   // The current level's camera, its eye and target points; particles are drawn facing it.
   D3DXVECTOR3 m_CameraEye{0.0f, 0.0f, 1.0f};
   D3DXVECTOR3 m_CameraTarget{0.0f, 0.0f, 0.0f};

@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "Kernel/ZR_PtrArray.h"
 #include "Kernel/ZR_SaveRecords.h"
 
 // The last profile whose name equals the name, ignoring case; null for an empty name or
 // when none does.
 PlayerProfile* FindProfileByName(std::span<PlayerProfile* const> profiles, const char* name);
+
+// Whether the players' list and the profiles take one more player.
+inline bool HasRoomForPlayer(const CPtrArray<char>& names, const CPtrArray<PlayerProfile>& profiles) {
+  return names.m_nCount < kPtrArrayMaxCount && profiles.m_nCount < kPtrArrayMaxCount;
+}
 
 // The current player the loaded block names (FindProfileByName). When the block names
 // none, its player count becomes 0; the save counts the profiles again.

@@ -61,6 +61,11 @@ void CZR_EditBox::ReloadTexture(CZR_ResourceServer* resources) {
   BindFonts();
 }
 
+void CZR_EditBox::SetTyped(const char* text) {
+  std::strncpy(m_buffer, text ? text : "", kBufferSize - 1);
+  m_buffer[kBufferSize - 1] = '\0';
+}
+
 std::size_t CZR_EditBox::Length() const { return std::strlen(m_buffer); }
 
 bool CZR_EditBox::EndsInCaret() const {

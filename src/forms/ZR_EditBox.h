@@ -37,6 +37,8 @@ class CZR_EditBox : public CZR_Control {
   EditBoxBlock* Block() const { return static_cast<EditBoxBlock*>(m_pBlock); }
   // The typed text, the caret included while it shows.
   const char* Buffer() const { return m_buffer; }
+  // Replaces the typed text, cut to the buffer.
+  void SetTyped(const char* text);
 
   // Set by the screen that opens the entry.
   std::uint8_t m_editing = 0;

@@ -1,9 +1,16 @@
 #include "forms/ZR_HandlerServer.h"
 
 #include <array>
+#include <cstring>
 
+#include "Kernel/ZR_FrameCursor.h"
 #include "Kernel/ZR_GameMainFrame.h"
+#include "Kernel/ZR_GameObject.h"
+#include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_TypedIndex.h"
+#include "forms/ZR_FormManager.h"
+#include "forms/ZR_Label.h"
+#include "forms/ZR_LevelStatistics.h"
 
 namespace {
 
@@ -12,9 +19,9 @@ struct EventRow {
   EventHandler handler;
 };
 
-// The screens' handlers are bound here by the names of their events; until the screens
-// exist every event has none.
-constexpr std::array<EventRow, 0> kEventTable{};
+#define ZR_EVENT_ROW(name) EventRow{#name, &CZR_HandlerServer::name},
+constexpr EventRow kEventTable[] = {ZR_EVENT_TABLE(ZR_EVENT_ROW)};
+#undef ZR_EVENT_ROW
 
 }  // namespace
 
@@ -22,6 +29,14 @@ CZR_HandlerServer::CZR_HandlerServer(CZR_GameMainFrame* frame)
     : m_pFrame(frame), m_pNameServer(frame ? frame->m_pNameServer : nullptr) {
   if (m_pNameServer) m_handlers.resize(static_cast<std::size_t>(m_pNameServer->CountOfType(kEventNameTypeKey)));
   RegisterHandlers();
+  ClearStatistics();
+}
+
+// The screens' controls went with their forms, before the server.
+CZR_HandlerServer::~CZR_HandlerServer() {
+  FlushStatistics();
+  GlobalPlayersList = nullptr;
+  GlobalNameEditBox = nullptr;
 }
 
 void CZR_HandlerServer::RegisterHandlers() {
@@ -46,8 +61,61 @@ bool CZR_HandlerServer::SetHandler(ResourceID eventId, EventHandler handler) {
   return true;
 }
 
-// The screens' set-up and per-frame work come with the screens; until then no form and no
-// control has any.
-void CZR_HandlerServer::InitForm(CZR_Control*) {}
+// Every section whose name equals the object's runs, letter case ignored.
+void CZR_HandlerServer::InitForm(CZR_Control* control) {
+  if (!control || !m_pFrame) return;
+  const std::string name(control->Block()->name, strnlen(control->Block()->name, kControlNameSize));
+  InitMenuSection(control, name);
+  InitProfileSection(control, name);
+}
 
+// The screens that change as they run (options, results) are not built: no form has
+// per-frame work.
 void CZR_HandlerServer::UpdateForm(CZR_Control*) {}
+
+// ---------------------------------------------------------------------------------------
+// The steps every screen shares.
+
+CZR_FormManager* CZR_HandlerServer::Forms() const {
+  return m_pFrame ? dynamic_cast<CZR_FormManager*>(m_pFrame->m_pFormManager) : nullptr;
+}
+
+ResourceID CZR_HandlerServer::IdOf(const char* name) const {
+  return m_pNameServer ? m_pNameServer->IdByName(name) : kNoResource;
+}
+
+void CZR_HandlerServer::Open(const char* formName) {
+  if (CZR_FormManager* forms = Forms()) forms->OpenForm(IdOf(formName));
+}
+
+void CZR_HandlerServer::Close(int times) {
+  CZR_FormManager* forms = Forms();
+  for (int i = 0; forms && i < times; ++i) forms->CloseTopForm();
+}
+
+void CZR_HandlerServer::SwitchTo(const char* levelName) {
+  const ResourceID level = IdOf(levelName);
+  if (level != kNoResource && m_pFrame) m_pFrame->SwitchLevel(level);
+}
+
+void CZR_HandlerServer::ClearKey(int key) {
+  if (m_pFrame && m_pFrame->m_pInputManager) m_pFrame->m_pInputManager->m_Keys[key] = 0;
+}
+
+void CZR_HandlerServer::UndoPress(CZR_Control* control) {
+  if (!control || control->m_state != kStatePressed) return;
+  control->Block()->position[0] -= kPressOffsetX;
+  control->Block()->position[1] -= kPressOffsetY;
+}
+
+void CZR_HandlerServer::DeleteCursor() { DeleteFrameCursor(*m_pFrame); }
+
+void CZR_HandlerServer::SlowBalls() { m_pFrame->SlowBalls(); }
+
+bool CZR_HandlerServer::TakeLabel(CZR_Control* control, LabelText& text) {
+  auto* label = dynamic_cast<CZR_Label*>(control);
+  if (!label || text.format) return false;
+  text.format = label->m_pText ? label->m_pText : "";
+  label->m_pText = text.buffer;
+  return true;
+}

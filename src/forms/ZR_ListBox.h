@@ -41,9 +41,10 @@ class CZR_ListBox : public CZR_Control {
   std::int32_t m_selected = -1;
   EventHandler m_doubleClickHandler = nullptr;
 
- private:
   // The font's line height; 0 without a list or a font, or for a font of no height.
   std::int32_t LineHeight() const;
+
+ private:
   // The pixels the lines take beyond the control's height, never below 0.
   std::int32_t ScrollRange() const;
   void SelectRow();

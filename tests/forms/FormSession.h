@@ -49,11 +49,13 @@ using EntryIds = std::function<std::int32_t(const std::string& name)>;
 using FormMaker = std::function<FormFiles(const EntryIds& id)>;
 
 // Groups a test adds after the forms, which end with "Frm_Loose.frm", an empty form kept as a
-// loose file.
+// loose file, or before them, for the forms to name.
 using MoreGroups = std::function<void(formats::ArchiveWriter& writer)>;
 
-inline formats::ArchiveWriter FormArchive(const FormMaker& make, const MoreGroups& more = {}) {
+inline formats::ArchiveWriter FormArchive(const FormMaker& make, const MoreGroups& more = {},
+                                          const MoreGroups& before = {}) {
   formats::ArchiveWriter writer = controls::ControlArchive();
+  if (before) before(writer);
   const FormFiles forms = make([&writer](const std::string& name) { return formats::EntryId(writer, name); });
   writer.Group("Forms", kFormTypeKey);
   for (const auto& [name, bytes] : forms) writer.Entry(name, bytes);
@@ -101,7 +103,8 @@ class FormTrace : public CZR_HandlerServer {
 };
 
 struct FormSession : SoundSession {
-  explicit FormSession(const FormMaker& forms, const MoreGroups& more = {}) : SoundSession(FormArchive(forms, more)) {
+  explicit FormSession(const FormMaker& forms, const MoreGroups& more = {}, const MoreGroups& before = {})
+      : SoundSession(FormArchive(forms, more, before)) {
     CZR_GameMainFrame& frame = archive.frame;
     input = std::make_unique<CZR_InputManager>(frame);
     frame.m_pInputManager = input.get();

@@ -55,7 +55,9 @@ TEST_F(MainMenuForm, ItsButtonsLightAndPressUnderTheMouseWithTheirSounds) {
   ASSERT_NE(menu, nullptr);
   const char* const names[] = {"Button_Play", "Button_Players", "Button_Options", "Button_HallOfFame",
                                "Button_Exit"};
-  ASSERT_EQ(menu->Controls().size(), std::size(names));
+  // The five buttons and the greeting under them.
+  ASSERT_EQ(menu->Controls().size(), std::size(names) + 1);
+  ASSERT_NE(menu->FindControl("LabelHelloName"), nullptr);
   for (const char* name : names) {
     CZR_Control* button = menu->FindControl(name);
     ASSERT_NE(button, nullptr) << name;

@@ -597,3 +597,6 @@ PICTURES.update({
     "ufo_blue.png": lambda: hull([70, 120, 230], [20, 40, 110]),
     "meteor.png": meteor,
 })
+
+# The fade under a dialog: the screen behind it darkened to a third.
+PICTURES["fade.tga"] = lambda: Picture(8, 8, [4, 6, 16, 168])

@@ -40,15 +40,17 @@ BUTTON_FRAMES = (
 )
 
 
-def button_strip(path, caption):
-    """A menu button of the main menu: four 256 x 64 frames side by side, a dark slate plate
-    in a gold rim with its caption in the title's gold serif."""
+def button_strip(path, caption, width=256, height=64, point_size=23):
+    """A menu button: four frames of width x height side by side, a dark slate plate in a
+    gold rim with its caption in the title's gold serif."""
     frames = []
     for body, rim, inner, fill, stroke, glow, sink in BUTTON_FRAMES:
-        frame = ["(", "-size", "256x64", "xc:none",
-                 "-fill", body, "-stroke", rim, "-strokewidth", "3", "-draw", "roundrectangle 3,3 252,60 12,12",
-                 "-fill", "none", "-stroke", inner, "-strokewidth", "1", "-draw", "roundrectangle 8,8 247,55 8,8",
-                 "-font", str(FONTS / "DejaVuSerif-Bold.ttf"), "-pointsize", "23", "-gravity", "center"]
+        frame = ["(", "-size", "%dx%d" % (width, height), "xc:none",
+                 "-fill", body, "-stroke", rim, "-strokewidth", "3",
+                 "-draw", "roundrectangle 3,3 %d,%d 12,12" % (width - 4, height - 4),
+                 "-fill", "none", "-stroke", inner, "-strokewidth", "1",
+                 "-draw", "roundrectangle 8,8 %d,%d 8,8" % (width - 9, height - 9),
+                 "-font", str(FONTS / "DejaVuSerif-Bold.ttf"), "-pointsize", str(point_size), "-gravity", "center"]
         offset = "+0+%d" % sink
         if glow:
             frame += ["(", "+clone", "-alpha", "transparent", "-stroke", "none", "-fill", glow,
@@ -69,8 +71,41 @@ MENU_BUTTONS = {
     "button_options.tga": "OPTIONS",
     "button_hall_of_fame.tga": "HALL OF FAME",
     "button_exit.tga": "EXIT",
-    "button_ok.tga": "OK",
 }
+
+
+# The dialogs' buttons (160 x 48) and the players list's scroll arrows (48 x 40).
+DIALOG_BUTTONS = {
+    "button_yes.tga": "YES",
+    "button_no.tga": "NO",
+    "button_ok.tga": "OK",
+    "button_cancel.tga": "CANCEL",
+    "button_rename.tga": "RENAME",
+    "button_delete.tga": "DELETE",
+    "button_back.tga": "BACK",
+    "button_next.tga": "NEXT",
+    "button_close.tga": "CLOSE",
+    "button_help.tga": "HELP",
+    "button_about.tga": "ABOUT",
+}
+ARROW_BUTTONS = {"button_up.tga": "\u25b2", "button_down.tga": "\u25bc"}
+
+
+def dialog_panel(path, width, height):
+    """A dialog's plate: the menu buttons' slate in a double gold rim, with a faint band of
+    warm light under its top edge for the caption."""
+    subprocess.run(
+        ["convert", "-size", "%dx%d" % (width, height), "xc:none",
+         "-fill", "rgba(22,26,46,0.98)", "-stroke", "#b07a24", "-strokewidth", "4",
+         "-draw", "roundrectangle 3,3 %d,%d 18,18" % (width - 4, height - 4),
+         "-fill", "none", "-stroke", "#e0b860", "-strokewidth", "1",
+         "-draw", "roundrectangle 10,10 %d,%d 12,12" % (width - 11, height - 11),
+         "-fill", "rgba(255,176,64,0.10)", "-stroke", "none",
+         "-draw", "roundrectangle 12,12 %d,60 10,10" % (width - 13),
+         "-stroke", "#7a5014", "-strokewidth", "1", "-draw", "line 40,62 %d,62" % (width - 41),
+         "-define", "tga:image-origin=TopLeft", "-compress", "None", "-depth", "8", "-type", "TrueColorAlpha",
+         "+set", "date:create", "+set", "date:modify", str(path)],
+        check=True)
 
 
 def main():
@@ -91,6 +126,13 @@ def main():
               "DejaVuSerif-Italic.ttf", "#ffe6b0", "#2a1604", "#000000")
     for name, caption in MENU_BUTTONS.items():
         button_strip(DATA / "images" / name, caption)
+    for name, caption in DIALOG_BUTTONS.items():
+        button_strip(DATA / "images" / name, caption, 160, 48, 19)
+    for name, caption in ARROW_BUTTONS.items():
+        button_strip(DATA / "images" / name, caption, 48, 40, 18)
+    dialog_panel(DATA / "images" / "dialog.tga", 450, 300)
+    dialog_panel(DATA / "images" / "dialog_tall.tga", 500, 460)
+    dialog_panel(DATA / "images" / "dialog_wide.tga", 500, 300)
     return 0
 
 

@@ -1,0 +1,43 @@
+#include "Kernel/ZR_PlayerSettings.h"
+
+#include <array>
+
+#include "Kernel/ZR_AppliedSettings.h"
+#include "Kernel/ZR_GameMainFrame.h"
+#include "Kernel/ZR_SaveRecords.h"
+#include "Kernel/ZR_SoundManager.h"
+#include "Kernel/ZR_SoundScreen.h"
+
+namespace {
+
+// In the order the profile keeps them.
+std::array<BYTE*, kProfileOptionCount> OptionBytes(CZR_GameMainFrame& frame) {
+  return {&frame.V_Check_Hints,     &frame.V_Check_Shadow,    &frame.V_Check_Effect, &frame.V_Check_MuteSound,
+          &frame.V_Check_MuteMusic, &frame.V_Check_Camera,    &frame.V_Check_ExpTime};
+}
+
+}  // namespace
+
+void TakePlayerSettings(CZR_GameMainFrame& frame, const PlayerProfile& profile) {
+  const std::array<BYTE*, kProfileOptionCount> options = OptionBytes(frame);
+  for (std::size_t i = 0; i < kProfileOptionCount; ++i) *options[i] = profile.options[i];
+  frame.V_ScrollPosSound = profile.soundVolume;
+  frame.V_ScrollPosMusic = profile.musicVolume;
+  frame.V_ScrollPosBright = profile.brightness;
+}
+
+void ResetPlayerSettings(CZR_GameMainFrame& frame) {
+  frame.V_Check_Hints = frame.V_Check_Shadow = frame.V_Check_Effect = 1;
+  frame.V_Check_MuteSound = frame.V_Check_MuteMusic = 1;
+  frame.V_ScrollPosSound = 0;
+  frame.V_ScrollPosMusic = 0;
+  frame.V_ScrollPosBright = kBrightnessNeutral;
+}
+
+void ApplyFrameSettings(CZR_GameMainFrame& frame) {
+  GlobalSoundVolume = AppliedVolume(frame.V_ScrollPosSound, frame.V_Check_MuteSound != 0);
+  if (frame.m_pSoundManager) frame.m_pSoundManager->ApplyMasterVolume();
+  GlobalMusicVolume = AppliedVolume(frame.V_ScrollPosMusic, frame.V_Check_MuteMusic != 0);
+  GlobalBrightness = frame.V_ScrollPosBright;
+  ApplyGammaRamp(frame.m_pDevice, GlobalBrightness);
+}

@@ -1,0 +1,32 @@
+// The pictures the screens load from files for their controls (the first screen's loading
+// picture, the continue dialog's level thumbnail): a picture record per control, with the
+// texture it loaded, both owned here and released when replaced or at the end.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Kernel/ZR_GraphRecords.h"
+
+class CZR_Sprite;
+struct IDirect3DDevice8;
+
+class CZR_OwnPictures {
+ public:
+  CZR_OwnPictures() = default;
+  ~CZR_OwnPictures();
+  CZR_OwnPictures(const CZR_OwnPictures&) = delete;
+  CZR_OwnPictures& operator=(const CZR_OwnPictures&) = delete;
+
+  // The sprite's own picture made anew from the file (its old one released first); the
+  // record stays without a texture when the file does not load. True when it loaded.
+  bool Load(CZR_Sprite& sprite, IDirect3DDevice8* device, const std::string& path);
+  // The sprite draws its texture again; its own picture is released.
+  void Free(CZR_Sprite& sprite);
+
+ private:
+  static void Release(TextureRecord& record);
+
+  std::map<const CZR_Sprite*, std::unique_ptr<TextureRecord>> m_pictures;
+};

@@ -1,0 +1,137 @@
+// The menus as a person first meets them: the real program under an X server of our own,
+// started with no save. It asks for a name over the main menu; the typed name becomes the
+// player the menu greets; the players screen lists it; the options menu leads to the help
+// pages, turned to the last; the exit dialog ends the program. A second start of the same
+// folder greets the player at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "GameUnderX.h"
+#include "ZR_ExitCodes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using d3d8_test::Image;
+using game_run::Blue;
+using game_run::Game;
+using game_run::Green;
+using game_run::Red;
+
+constexpr char kShots[] = "menu-screens-shots";
+
+struct Rect {
+  int x, y, width, height;
+};
+
+// Where the demo forms stand on the screen.
+constexpr Rect kDialog{175, 150, 450, 300};
+constexpr Rect kPlayers{150, 70, 500, 460};
+constexpr Rect kHelp{150, 150, 500, 300};
+constexpr Rect kGreeting{200, 538, 400, 36};
+
+bool Gold(uint32_t p) { return Red(p) > 150 && Green(p) > 100 && Red(p) > Blue(p) + 60; }
+bool Bright(uint32_t p) { return Red(p) + Green(p) + Blue(p) > 600; }
+
+int Count(const Image& shot, const Rect& r, bool (*test)(uint32_t)) {
+  int found = 0;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    for (int x = r.x; x < r.x + r.width; ++x) found += test(shot.At(x, y));
+  }
+  return found;
+}
+
+// The plate's gold rim runs down both sides of the form, and its caption is written in gold
+// near its top.
+void ExpectPlate(const Image& shot, const Rect& form, const char* what) {
+  ASSERT_EQ(shot.width, 800) << what;
+  const Rect left{form.x + 1, form.y + 40, 4, form.height - 80};
+  const Rect right{form.x + form.width - 5, form.y + 40, 4, form.height - 80};
+  EXPECT_GT(Count(shot, left, Gold), 2 * (form.height - 80)) << what << ": no rim on the left";
+  EXPECT_GT(Count(shot, right, Gold), 2 * (form.height - 80)) << what << ": no rim on the right";
+  EXPECT_GT(Count(shot, {form.x + 40, form.y + 20, form.width - 80, 36}, Gold), 150) << what << ": no caption";
+}
+
+class MenuScreens : public game_run::MenuTest {
+ protected:
+  // A click at (x, y), held long enough for a slow frame to see it.
+  void ClickAt(const Game& game, int x, int y) const {
+    game.MoveMouseTo(x, y);
+    game.Xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(400ms);
+    game.Xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(300ms);
+  }
+  bool WaitForForm(const Game& game, const std::string& form, size_t times = 1) const {
+    for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
+      if (game.LogCount("CF: " + form + "\n") >= times) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+};
+
+TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered) {
+  Game game(server_);
+  ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
+  ASSERT_TRUE(WaitForForm(game, "Frm_NewRename.frm")) << game.Log();
+  Image shot = Settled(game);
+  game.Keep(shot, kShots, "1-name");
+  ExpectPlate(shot, kDialog, "the name dialog");
+  EXPECT_EQ(Count(shot, kGreeting, Gold), 0) << "a greeting before there is a player";
+
+  game.Type("Ada");
+  shot = Settled(game);
+  game.Keep(shot, kShots, "2-typed");
+  EXPECT_GT(Count(shot, {240, 240, 200, 40}, Bright), 100) << "the typed name does not show";
+  game.Key("Return");
+  shot = Settled(game);
+  game.Keep(shot, kShots, "3-menu");
+  EXPECT_GT(Count(shot, kGreeting, Gold), 200) << "the menu does not greet the player";
+
+  ClickAt(game, 400, 277);  // PLAYERS
+  ASSERT_TRUE(WaitForForm(game, "Frm_Profile.frm")) << game.Log();
+  shot = Settled(game);
+  game.Keep(shot, kShots, "4-players");
+  ExpectPlate(shot, kPlayers, "the players screen");
+  EXPECT_GT(Count(shot, {200, 172, 400, 24}, Bright), 100) << "the player is not listed";
+  ClickAt(game, 557, 481);  // OK
+  Settled(game);
+
+  ClickAt(game, 400, 345);  // OPTIONS
+  ASSERT_TRUE(WaitForForm(game, "Frm_PredMenu.frm")) << game.Log();
+  ExpectPlate(Settled(game), kDialog, "the options menu");
+  ClickAt(game, 400, 256);  // HELP
+  for (int page = 1; page <= 6; ++page) {
+    const std::string form = "Frm_Help_Page_" + std::to_string(page) + ".frm";
+    ASSERT_TRUE(WaitForForm(game, form)) << game.Log();
+    shot = Settled(game);
+    game.Keep(shot, kShots, "5-help-" + std::to_string(page));
+    ExpectPlate(shot, kHelp, form.c_str());
+    ClickAt(game, 410, 396);  // NEXT, which closes the last page
+  }
+  ClickAt(game, 400, 393);  // BACK, out of the options menu
+
+  ClickAt(game, 400, 481);  // EXIT
+  ASSERT_TRUE(WaitForForm(game, "Frm_Exit.frm")) << game.Log();
+  shot = Settled(game);
+  game.Keep(shot, kShots, "6-exit");
+  ExpectPlate(shot, kDialog, "the exit dialog");
+  ClickAt(game, 310, 393);  // YES
+  EXPECT_EQ(game.WaitForEnd(60s), kExitNormal) << game.Log();
+  EXPECT_NE(game.Log().find("INFO: Exit from application\n"), std::string::npos);
+
+  ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
+  ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm", 2)) << game.Log();
+  shot = Settled(game);
+  game.Keep(shot, kShots, "7-second-start");
+  EXPECT_GT(Count(shot, kGreeting, Gold), 200) << "the second start does not greet the player";
+  EXPECT_EQ(game.LogCount("CF: Frm_NewRename.frm\n"), 1u) << "the second start asks for a name again";
+  EXPECT_EQ(game.Close(), kExitNormal) << game.Log();
+  EXPECT_EQ(game_run::ErrorLines(game.Log()), std::vector<std::string>{}) << game.Log();
+}
+
+}  // namespace
