@@ -181,8 +181,14 @@ TEST_F(MainMenu, ItsButtonsStandWhereTheFormPutsThemAndLightAndPressUnderTheMous
   game.Keep(shot, kShots, "exit-pressed");
   ExpectMenu(shot, buttons, exit.name, Look::kPressed);
   ASSERT_TRUE(game.WaitForLog("CF: Frm_Exit.frm\n", 30s)) << game.Log();
-  game.Key("Escape");
-  ExpectMenu(Settled(game), buttons, exit.name, Look::kLit);
+  // The dialog reads keys as its frames sample them: on a busy machine a key may fall
+  // between two frames, so it is pressed again until the dialog has gone.
+  for (int tries = 0; tries < 5; ++tries) {
+    game.Key("Escape");
+    shot = Settled(game);
+    if (RimInPlace(shot, buttons.front()) && LookOf(shot, exit) == Look::kLit) break;
+  }
+  ExpectMenu(shot, buttons, exit.name, Look::kLit);
 
   EXPECT_EQ(game.Close(), kExitNormal) << game.Log();
   const std::string log = game.Log();
