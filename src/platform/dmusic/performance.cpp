@@ -171,8 +171,13 @@ std::unique_ptr<Performance> Performance::Create() {
   std::array<ALuint, kBufferCount> buffers{};
   alGetError();
   alGenSources(1, &source);
-  alGenBuffers(kBufferCount, buffers.data());
-  if (alGetError() != AL_NO_ERROR) {
+  bool made = alGetError() == AL_NO_ERROR;
+  if (made) {
+    alGenBuffers(kBufferCount, buffers.data());
+    made = alGetError() == AL_NO_ERROR;
+    if (!made) alDeleteSources(1, &source);
+  }
+  if (!made) {
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
     return nullptr;
