@@ -1,10 +1,8 @@
-// The steps over parts of the game that the program does not hold yet: the music and the
-// players' profiles. Each does nothing while its part is missing: no profile is written.
+// The steps over a part of the game that the program does not hold yet: the players'
+// profiles. It does nothing while the part is missing: no profile is written.
 #include "ZR_FramePass.h"
 
 namespace FramePass {
-
-void StopMusic(CZR_GameMainFrame&) {}
 
 void AddLevelStatisticsToProfile(CZR_GameMainFrame&) {}
 

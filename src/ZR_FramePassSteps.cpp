@@ -8,6 +8,7 @@
 #include "Kernel/ZR_FrameTimer.h"
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameState.h"
+#include "Kernel/ZR_MusicManager.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_Screenshot.h"
 #include "Kernel/ZR_SoundManager.h"
@@ -132,6 +133,10 @@ void TakeThumbnail(CZR_GameMainFrame&) {
   if (GlobalDataLevelPath.empty()) return;
   const std::string path = GlobalDataLevelPath + "\\" + FormatString("ScrLevel_%d.bmp", GlobalLevelIndex);
   SaveScreenshotBmp(kThumbnailWidth, kThumbnailHeight, path.c_str());
+}
+
+void StopMusic(CZR_GameMainFrame& frame) {
+  if (frame.m_pMusicManager) frame.m_pMusicManager->Stop();
 }
 
 void CompleteDeferredDeactivation(CZR_GameMainFrame& frame) {

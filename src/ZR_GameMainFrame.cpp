@@ -7,6 +7,7 @@
 
 #include "Kernel/ZR_AutomatRegistry.h"
 #include "Kernel/ZR_DirectInput.h"
+#include "Kernel/ZR_DirectMusic.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_FontServer.h"
 #include "Kernel/ZR_FrameCursor.h"
@@ -21,6 +22,7 @@
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_MediaManager.h"
 #include "Kernel/ZR_Memory.h"
+#include "Kernel/ZR_MusicManager.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ParticleSystemServer.h"
 #include "Kernel/ZR_ProgramDirectory.h"
@@ -157,9 +159,11 @@ void CZR_GameMainFrame::ReleaseLevel() {
   DeleteLogged(m_pSoundManager, "m_pSoundManager");
   if (m_pParticleSystemServer) m_pParticleSystemServer->Clear();
   DeleteLogged(m_pParticleSystemServer, "m_pParticleSystemServer");
+  DeleteLogged(m_pMusicManager, "m_pMusicManager");
   DeleteLogged(m_pMediaManager, "m_pMediaManager");
   DeleteLogged(m_pGameObjectServer, "m_pGameObjectServer");
   DeleteLogged(m_pNameServer, "m_pNameServer");
+  DeleteLogged(m_pDirectMusic, "m_pDirectMusic");
   DeleteLogged(m_pFontServer, "m_pFontServer");
   DeleteLogged(m_pIOManager, "m_pIOManager");
   DeleteLogged(m_pFormManager, "m_pFormManager");

@@ -80,6 +80,7 @@ class CZR_GameMainFrame_Child : public CZR_GameMainFrame {
   void CreateDataLevelFolder();
   void OpenArchive();
   void CreateSoundDevice();
+  void CreateMusicDevice();
   // Start's steps.
   void PreCreateObjects();
   void CreateDebugFont();

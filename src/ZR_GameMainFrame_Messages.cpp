@@ -6,6 +6,7 @@
 #include "Kernel/ZR_FrameTimer.h"
 #include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_Log.h"
+#include "Kernel/ZR_MusicManager.h"
 #include "Kernel/ZR_SoundManager.h"
 #include "Kernel/ZR_Utilities.h"
 #include "ZR_Application.h"
@@ -168,6 +169,7 @@ void CZR_GameMainFrame::OnActivate() {
     GlobalSoundsPausedByDeactivation = 0;
     if (!m_bPaused && m_pSoundManager) m_pSoundManager->ResumeAll();
   }
+  if (m_pMediaManager && m_pMusicManager && m_pLevel && !m_pMusicManager->Started()) m_pMusicManager->Resume();
   if (m_pFrameTimer) m_pFrameTimer->Resume();
 }
 
@@ -178,6 +180,7 @@ void CZR_GameMainFrame::OnDeactivate() {
   // A looping sound must not play on behind another window, menu or not.
   if (m_pSoundManager) m_pSoundManager->PauseAll();
   GlobalSoundsPausedByDeactivation = 1;
+  if (m_pMusicManager) m_pMusicManager->Stop();
   if (GlobalWindowHidden) {
     ShowCursor(TRUE);
     SetApplicationActive(m_pApplication, false);

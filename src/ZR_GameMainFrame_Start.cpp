@@ -16,10 +16,12 @@
 #include "Kernel/ZR_IOManager.h"
 #include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_Log.h"
+#include "Kernel/ZR_DirectMusic.h"
 #include "Kernel/ZR_MediaManager.h"
 #include "Kernel/ZR_MessageServer.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_Missions.h"
+#include "Kernel/ZR_MusicManager.h"
 #include "Kernel/ZR_ParticleSystemServer.h"
 #include "Kernel/ZR_PlayerSettings.h"
 #include "Kernel/ZR_ProgramDirectory.h"
@@ -68,6 +70,8 @@ void CZR_GameMainFrame_Child::CreateServers() {
   RegisterVariables();
   m_pResourceServer = new CZR_ResourceServer(this, m_pSoundScreen, GlobalLanguage);
   CreateSoundDevice();
+  CreateMusicDevice();
+  m_pMusicManager = new CZR_MusicManager(this);
   m_pGameObjectServer = new CZR_GameObjectServer(this, m_pNameServer);
   m_pFontServer = new CZR_FontServer(this);
   m_pTriggerServer = new CZR_TriggerServer(this, GameTriggerActions());
@@ -76,6 +80,7 @@ void CZR_GameMainFrame_Child::CreateServers() {
   m_pSoundManager = new CZR_SoundManager(this, m_pSoundScreen, m_pResourceServer);
   m_pMediaManager = new CZR_MediaManager(this);
   m_pMediaManager->LoadStates(IdByName(m_pNameServer, "SoundStates.dat"));
+  m_pMusicManager->CreatePlayer();
   CreateEnemyChekingData();
   m_pParticleSystemServer = new CZR_ParticleSystemServer(this);
   Arrary_Lvl_Game = LoadMissions(*m_pIOManager);
@@ -107,6 +112,19 @@ void CZR_GameMainFrame_Child::CreateSoundDevice() {
   GlobalMusicEnabled = false;
   GlobalDirectSoundEnabled = false;
   GlobalDirectMusicEnabled = false;
+}
+
+// The music folder lies beside the program, wherever the game was started from.
+void CZR_GameMainFrame_Child::CreateMusicDevice() {
+  m_pDirectMusic = new CZR_DirectMusic;
+  if (!GlobalDirectMusicEnabled || !GlobalMusicEnabled) return;
+  if (m_pDirectMusic->CreateAllInterfaces(m_pSoundScreen ? m_pSoundScreen->Device() : nullptr)) {
+    m_pDirectMusic->SetSearchDirectory((GlobalProgramDir + "\\RESOURCE\\MUSIC").c_str());
+    return;
+  }
+  Log("m_pDirectMusic->CreateAllInterfaces() failed......\n");
+  GlobalDirectMusicEnabled = false;
+  GlobalMusicEnabled = false;
 }
 
 void CZR_GameMainFrame_Child::RegisterAutomats() { RegisterGameAutomats(*this); }

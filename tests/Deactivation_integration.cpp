@@ -5,6 +5,11 @@
 
 #include "FrameState.h"
 #include "Kernel/SoundSession.h"
+#include "Kernel/ZR_DirectMusic.h"
+#include "Kernel/ZR_Level.h"
+#include "Kernel/ZR_MusicManager.h"
+#include "Kernel/ZR_ProgramDirectory.h"
+#include "formats/MidiWriter.h"
 
 namespace {
 
@@ -61,3 +66,45 @@ TEST_F(Deactivation, InPlayTheMenuItOpensHoldsTheLoopUntilTheGameResumes) {
 }
 
 }  // namespace
+
+// Music stops behind another window and starts again on activation, repeating for ever,
+// only while a level stands.
+TEST(DeactivationMusic, StopsTheMusicAndActivationInALevelResumesIt) {
+  ResetFrameState();
+  {
+    formats::ArchiveWriter writer;
+    writer.Group("Music", CZR_MusicManager::kTypeKey);
+    writer.Music("Mus_Theme.mid", formats::MidiBytes(formats::ParseScore("tempo 120\nvoice 0\nC5/4\n")));
+    SoundSession session(writer);
+    CZR_GameMainFrame& frame = session.archive.frame;
+    CZR_DirectMusic directMusic;
+    ASSERT_TRUE(directMusic.CreateAllInterfaces(session.Screen().Device()));
+    directMusic.SetSearchDirectory((GlobalProgramDir + "\\RESOURCE\\MUSIC").c_str());
+    frame.m_pDirectMusic = &directMusic;
+    CZR_MusicManager music(&frame);
+    frame.m_pMusicManager = &music;
+    music.CreatePlayer();
+    music.LoadMusic(session.Id("Mus_Theme.mid"));
+    music.Start(0, 0);
+    dmusic::Performance& performance = *music.Player()->Performance();
+    ASSERT_TRUE(performance.IsPlaying());
+
+    frame.m_nGameMode = 0;
+    frame.OnDeactivate();
+    EXPECT_FALSE(music.Started());
+    EXPECT_FALSE(performance.IsPlaying());
+    frame.OnActivate();
+    EXPECT_FALSE(performance.IsPlaying()) << "no level stands";
+
+    CZR_Level level(&frame);
+    frame.m_pLevel = &level;
+    frame.OnDeactivate();
+    frame.OnActivate();
+    EXPECT_TRUE(music.Started());
+    EXPECT_TRUE(performance.IsPlaying());
+    frame.m_pLevel = nullptr;
+    frame.m_pMusicManager = nullptr;
+    frame.m_pDirectMusic = nullptr;
+  }
+  ResetFrameState();
+}

@@ -15,10 +15,12 @@
 #include "FrameState.h"
 #include "Kernel/ZR_AppliedSettings.h"
 #include "Kernel/SoundSession.h"
+#include "Kernel/ZR_DirectMusic.h"
 #include "Kernel/ZR_DisplayDevice.h"
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_LayerIdLists.h"
+#include "Kernel/ZR_MusicManager.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceArchive.h"
@@ -211,6 +213,11 @@ TEST_F(GameStartUp, AMinimalArchiveGivesEveryServerAndTheLogoLevel) {
   EXPECT_EQ(GlobalSoundKey, Id("Lvl_Egypt_01.lvl"));
   EXPECT_EQ(GlobalMainInterfaceId, Id("Lvl_MainInterface.lvl"));
   EXPECT_EQ(GlobalCommandLineLevelId, kNoResource);
+  // Music is looked for beside the program, wherever the game was started from.
+  ASSERT_NE(frame.m_pDirectMusic, nullptr);
+  EXPECT_EQ(frame.m_pDirectMusic->SearchDirectory(), GlobalProgramDir + "\\RESOURCE\\MUSIC");
+  ASSERT_NE(frame.m_pMusicManager, nullptr);
+  EXPECT_NE(frame.m_pMusicManager->Player(), nullptr);
 
   ASSERT_EQ(frame.m_SceneLayers.size(), 2u);
   const std::vector<std::vector<ResourceID>> lists = {{Id("Ob_Spark.god")}, {}};

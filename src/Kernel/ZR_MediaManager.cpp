@@ -5,6 +5,7 @@
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_IOManager.h"
+#include "Kernel/ZR_MusicManager.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ResourceServer.h"
 #include "Kernel/ZR_SoundManager.h"
@@ -24,7 +25,8 @@ CZR_MediaManager::CZR_MediaManager(CZR_GameMainFrame* frame)
     : m_pFrame(frame),
       m_pResourceServer(frame ? frame->m_pResourceServer : nullptr),
       m_pNameServer(frame ? frame->m_pNameServer : nullptr),
-      m_pSoundManager(frame ? frame->m_pSoundManager : nullptr) {}
+      m_pSoundManager(frame ? frame->m_pSoundManager : nullptr),
+      m_pMusicManager(frame ? frame->m_pMusicManager : nullptr) {}
 
 HRESULT CZR_MediaManager::LoadStates(ResourceID table) {
   Clear();
@@ -83,10 +85,20 @@ bool CZR_MediaManager::Play(ResourceID ownerId, ResourceID eventId, CZR_SoundOwn
   return result;
 }
 
-// Music entries (type 14) start nothing: this build holds no music manager.
+void CZR_MediaManager::PlayMusic(ResourceID musicId, bool looping, std::int32_t volume) {
+  if (!m_pMusicManager) return;
+  m_pMusicManager->LoadMusic(musicId);
+  m_pMusicManager->Start(volume, looping ? dmusic::DMUS_SEG_REPEAT_INFINITE : 0);
+}
+
+// A music entry starts the music and makes no sound request.
 std::optional<bool> CZR_MediaManager::PlaySound(ResourceID soundId, const SoundState& state, bool looping,
                                                 bool follow, bool isProtected, std::int32_t volume,
                                                 CZR_SoundOwner* owner, std::int32_t* channel) {
+  if (TypeOf(soundId) == CZR_MusicManager::kTypeKey) {
+    PlayMusic(soundId, looping, volume);
+    return std::nullopt;
+  }
   if (TypeOf(soundId) != CZR_SoundServer::kTypeKey || !m_pSoundManager) return std::nullopt;
   const bool result = m_pSoundManager->Play(soundId, owner, looping, owner != nullptr, channel, follow,
                                             state.flags & SoundStateFlags::kStopWithOwner, isProtected, volume,

@@ -13,6 +13,7 @@
 #include "platform/win32/types.h"
 
 class CZR_GameMainFrame;
+class CZR_MusicManager;
 class CZR_NameServer;
 class CZR_ResourceServer;
 class CZR_SoundManager;
@@ -20,7 +21,8 @@ class CZR_SoundOwner;
 
 class CZR_MediaManager {
  public:
-  // Takes the frame's resource server, name server and sound manager; the table is empty.
+  // Takes the frame's resource server, name server, sound manager and music manager; the
+  // table is empty.
   explicit CZR_MediaManager(CZR_GameMainFrame* frame);
 
   // Replaces the table with the one of the resource (-1 for none). 0 on success; 0x80004005
@@ -56,10 +58,13 @@ class CZR_MediaManager {
   std::optional<bool> PlaySound(ResourceID soundId, const SoundState& state, bool looping, bool follow,
                                 bool isProtected, std::int32_t volume, CZR_SoundOwner* owner,
                                 std::int32_t* channel);
+  // Loads and starts a music entry: for ever when it loops, else once.
+  void PlayMusic(ResourceID musicId, bool looping, std::int32_t volume);
 
   std::vector<SoundState> m_states;
   CZR_GameMainFrame* m_pFrame;
   CZR_ResourceServer* m_pResourceServer;
   CZR_NameServer* m_pNameServer;
   CZR_SoundManager* m_pSoundManager;
+  CZR_MusicManager* m_pMusicManager;
 };

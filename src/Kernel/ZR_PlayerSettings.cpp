@@ -4,6 +4,7 @@
 
 #include "Kernel/ZR_AppliedSettings.h"
 #include "Kernel/ZR_GameMainFrame.h"
+#include "Kernel/ZR_MusicManager.h"
 #include "Kernel/ZR_SaveRecords.h"
 #include "Kernel/ZR_SoundManager.h"
 #include "Kernel/ZR_SoundScreen.h"
@@ -38,6 +39,7 @@ void ApplyFrameSettings(CZR_GameMainFrame& frame) {
   GlobalSoundVolume = AppliedVolume(frame.V_ScrollPosSound, frame.V_Check_MuteSound != 0);
   if (frame.m_pSoundManager) frame.m_pSoundManager->ApplyMasterVolume();
   GlobalMusicVolume = AppliedVolume(frame.V_ScrollPosMusic, frame.V_Check_MuteMusic != 0);
+  if (frame.m_pMusicManager) frame.m_pMusicManager->SetVolume(GlobalMusicVolume);
   GlobalBrightness = frame.V_ScrollPosBright;
   ApplyGammaRamp(frame.m_pDevice, GlobalBrightness);
 }

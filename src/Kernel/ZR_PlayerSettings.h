@@ -12,5 +12,5 @@ void TakePlayerSettings(CZR_GameMainFrame& frame, const PlayerProfile& profile);
 // volumes of 0, the neutral brightness.
 void ResetPlayerSettings(CZR_GameMainFrame& frame);
 // GlobalSoundVolume and GlobalMusicVolume from the frame's sliders and switches (the playing
-// sounds take the new volume), and the gamma ramp of its brightness.
+// sounds and the music take the new volumes), and the gamma ramp of its brightness.
 void ApplyFrameSettings(CZR_GameMainFrame& frame);

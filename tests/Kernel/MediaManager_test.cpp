@@ -182,7 +182,8 @@ TEST_F(GameTable, FlagsShapeBothSoundsOfARecord) {
   EXPECT_EQ(second.soundId, session.Id("Snd_Hit.ogg"));
 }
 
-// Music entries start nothing in this build; the record's sound still plays and answers.
+// Without a music manager a music entry starts nothing; the record's sound still plays and
+// answers.
 TEST_F(GameTable, AMusicAndSoundRecordAnswersWithTheSound) {
   std::int32_t channel = -1;
   EXPECT_TRUE(session.Play("Lvl_Egypt_01.lvl", "S_Ev_Music", nullptr, &channel));

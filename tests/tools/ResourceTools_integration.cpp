@@ -362,6 +362,10 @@ TEST(ResourceTools, BadManifestsAreRefusedWithTheirLine) {
       {"group S 2\nsound S.ogg noise 40000 tone 50 30000\n", "manifest.txt:2: the sound is longer than 60000 ms"},
       {"group D 1\nsoundtable T.dat data.bin\n", "manifest.txt:2: data.bin: line 1: expected 10 tokens"},
       {"group D 1\nsoundtable T.dat missing.txt\n", "manifest.txt:2: cannot read"},
+      {"group G 1\nmusic M.mid data.bin\n", "manifest.txt:2: music in group G of type key 1"},
+      {"group M 14\nmusic M.mid data.bin\n", "manifest.txt:2: data.bin: score line 1: "},
+      {"group M 14\nmusic M.mid missing.txt\n", "manifest.txt:2: cannot read"},
+      {"group M 14\nmusic ..\\M.mid data.bin\n", "manifest.txt:2: unsafe music name"},
       // Scene layers' template lists.
       {"group G 1\nlayer Ob.god\n", "manifest.txt:2: a layer line that follows no layerlists line"},
       {"group G 1\nlayerlists L.dat\nlayer Nope.god\n", "manifest.txt:2: no entry named Nope.god"},
