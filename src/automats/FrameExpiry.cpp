@@ -17,20 +17,6 @@ namespace {
 constexpr std::uint16_t kBadFrameEnds = 24;
 constexpr std::uint16_t kGoodFrameEnds = 25;
 
-template <typename Visit>
-void EachBall(CZR_GameMainFrame& frame, Visit visit) {
-  CPtrArray<CZR_GameObject>* balls = frame.BallList;
-  if (!balls) return;
-  for (std::uint16_t i = 0; i < balls->m_nCount; ++i) {
-    CZR_GameObject* ball = balls->m_ppItems[i];
-    if (BallData* data = BallDataOf(ball)) visit(ball, *data);
-  }
-}
-
-void StopEvent(CZR_GameMainFrame& frame, std::uint16_t event) {
-  if (frame.m_pSoundManager) frame.m_pSoundManager->StopByEvent(static_cast<std::int32_t>(MakeResourceID(kGameEvents, event)));
-}
-
 void PlayBigLoop(CZR_GameObject* ball, const BallData& data) {
   if (data.bigLook && ball->m_state != kBallHeld) PlayEvent(ball, GlobalSoundKey, kGameEvents, 18, &ball->m_soundChannel);
 }
@@ -79,17 +65,17 @@ void UndoPrizeFrame(CZR_GameMainFrame& frame, CZR_GameObject* prizeFrame, Resour
     case PrizeKind::kBallUp:
     case PrizeKind::kBallDown:
       BallSizeMode = 0.0f;
-      StopEvent(frame, 18);
+      StopGameEvent(frame, 18);
       break;
     case PrizeKind::kFireBall:
-      StopEvent(frame, 19);
+      StopGameEvent(frame, 19);
       EachBall(frame, [](CZR_GameObject* ball, BallData& data) {
         PlayBigLoop(ball, data);
         PutOutBall(ball, data);
       });
       break;
     case PrizeKind::kBallAmmo:
-      StopEvent(frame, 20);
+      StopGameEvent(frame, 20);
       ArmourBallActive = 0;
       EachBall(frame, [](CZR_GameObject* ball, BallData& data) {
         GiveBallAppearance(ball, BallAppearance::kNormal);

@@ -25,24 +25,10 @@ constexpr float kNewBallLaunchFactor = 4.0f;
 
 std::uint16_t BallCount(const CZR_GameMainFrame& frame) { return frame.BallList ? frame.BallList->m_nCount : 0; }
 
-template <typename Visit>
-void EachBall(CZR_GameMainFrame& frame, Visit visit) {
-  CPtrArray<CZR_GameObject>* balls = frame.BallList;
-  if (!balls) return;
-  for (std::uint16_t i = 0; i < balls->m_nCount; ++i) {
-    CZR_GameObject* ball = balls->m_ppItems[i];
-    if (BallData* data = BallDataOf(ball)) visit(ball, *data);
-  }
-}
-
 int BallsOnFire(CZR_GameMainFrame& frame) {
   int count = 0;
   EachBall(frame, [&count](CZR_GameObject*, BallData& data) { count += data.fireLook ? 1 : 0; });
   return count;
-}
-
-void StopEvent(CZR_GameMainFrame& frame, std::uint16_t event) {
-  if (frame.m_pSoundManager) frame.m_pSoundManager->StopByEvent(static_cast<std::int32_t>(MakeResourceID(kGameEvents, event)));
 }
 
 void Play(CZR_GameObject* ball, std::uint16_t event) {
@@ -128,7 +114,7 @@ void CopyBall(CZR_GameMainFrame& frame, CZR_GameObject* source, const BallData& 
 }  // namespace
 
 void SetBallsOnFire(CZR_GameMainFrame& frame) {
-  StopEvent(frame, 20);
+  StopGameEvent(frame, 20);
   if (ArmourBallActive) {
     EachBall(frame, [](CZR_GameObject* ball, BallData& data) {
       GiveBallAppearance(ball, BallAppearance::kNormal);
@@ -176,7 +162,7 @@ void ArmourBalls(CZR_GameMainFrame& frame) {
   ArmourBallActive = 1;
   ShowPrizeFrame(&frame, PrizeTemplate(PrizeKind::kBallAmmo), kBallAmmoSeconds);
   EndPrizeFrame(&frame, PrizeTemplate(PrizeKind::kFireBall));
-  StopEvent(frame, 18);
+  StopGameEvent(frame, 18);
   EachBall(frame, [](CZR_GameObject* ball, BallData& data) {
     SwitchTrail(data.fireTrail, false);
     data.fireLook = false;

@@ -8,6 +8,7 @@
 #include "Kernel/ZR_MeshRecord.h"
 #include "Kernel/ZR_MeshServer.h"
 #include "Kernel/ZR_ResourceServer.h"
+#include "Kernel/ZR_SoundManager.h"
 #include "automats/Automat_Ball.h"
 #include "automats/BallData.h"
 #include "automats/BallRules.h"
@@ -77,4 +78,8 @@ void LaunchHeldBall(CZR_GameObject* ball, BallData& data, float widthFactor) {
   } else if (data.bigLook && !data.fireLook) {
     PlayEvent(ball, GlobalSoundKey, kGameEvents, 18, &ball->m_soundChannel);
   }
+}
+
+void StopGameEvent(CZR_GameMainFrame& frame, std::uint16_t event) {
+  if (frame.m_pSoundManager) frame.m_pSoundManager->StopByEvent(static_cast<std::int32_t>(MakeResourceID(kGameEvents, event)));
 }

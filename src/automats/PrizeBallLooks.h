@@ -2,8 +2,24 @@
 // and a held ball launched at once.
 #pragma once
 
-class CZR_GameObject;
-struct BallData;
+#include <cstdint>
+
+#include "Kernel/ZR_GameMainFrame.h"
+#include "automats/BallData.h"
+
+// The visit of every ball in BallList with its record.
+template <typename Visit>
+void EachBall(CZR_GameMainFrame& frame, Visit visit) {
+  CPtrArray<CZR_GameObject>* balls = frame.BallList;
+  if (!balls) return;
+  for (std::uint16_t i = 0; i < balls->m_nCount; ++i) {
+    CZR_GameObject* ball = balls->m_ppItems[i];
+    if (BallData* data = BallDataOf(ball)) visit(ball, *data);
+  }
+}
+
+// Stops every channel that the game-wide event 77:event started.
+void StopGameEvent(CZR_GameMainFrame& frame, std::uint16_t event);
 
 enum class BallAppearance { kNormal, kFire, kArmour };
 

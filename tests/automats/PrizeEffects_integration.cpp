@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "Kernel/ZR_GameState.h"
+#include <cmath>
+
+#include "automats/Automat_Ball.h"
 #include "automats/Automat_Board.h"
+#include "automats/BallData.h"
+#include "automats/BallRules.h"
 #include "automats/Automat_FramePrieze.h"
 #include "automats/BoardWeapon.h"
 #include "automats/PrizeEffects.h"
@@ -187,6 +192,26 @@ TEST_F(PrizeEffects, TheBallistickEndsTheWeaponFramesAndKeepsTheChargesReference
   EXPECT_EQ(Board().WeaponKind, kWeaponBigRocket);
   EXPECT_EQ(hudFrames_.m_ppItems[0]->m_state, kFrameLeaving);
   EXPECT_EQ(Board().weaponCharges, charges);
+}
+
+TEST_F(PrizeEffects, TheMagnetsExpiryLaunchesHeldBallsAlsoFromAPaddleOfNoWidth) {
+  AttachedChild(board_, 1)->Block()->position[0] = -7.0f;
+  CZR_GameObject* ball = session_->Create("Ob_Brick.god");
+  ball->m_pAutomatData = new BallData;
+  ball->m_state = kBallHeld;
+  ball->m_world = CMatrix4::Identity();
+  ball->m_world.Row(3).Set(prize_fixture::kBoardX + 3.0f, 5.0f, prize_fixture::kBoardZ, 1.0f);
+  balls_.Add(ball);
+  Catch(PrizeKind::kMagnet);
+  Run(100.0f);
+  PrizeFrameDataOf(hudFrames_.m_ppItems[0])->remaining = 0.01f;
+  Run(20.0f);
+  EXPECT_EQ(ball->m_state, kBallFlying);
+  const CVector4& direction = BallDataOf(ball)->direction;
+  EXPECT_TRUE(std::isfinite(direction.x) && std::isfinite(direction.z)) << direction.x;
+  EXPECT_GT(direction.x, 0.0f);
+  EXPECT_LT(direction.z, 0.0f);
+  balls_.RemoveAt(0);
 }
 
 }  // namespace
