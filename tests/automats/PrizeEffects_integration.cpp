@@ -67,6 +67,7 @@ class PrizeEffects : public PrizeTest {
   void SetUp() override {
     PrizeTest::SetUp();
     board_->m_pAutomatData = new BoardData;
+    session_->Register("Automat_Ball", new Automat_Ball(&frame()));
     BallSizeMode = 0.0f;
     LivesLeft = 2;
   }
@@ -192,6 +193,25 @@ TEST_F(PrizeEffects, TheBallistickEndsTheWeaponFramesAndKeepsTheChargesReference
   EXPECT_EQ(Board().WeaponKind, kWeaponBigRocket);
   EXPECT_EQ(hudFrames_.m_ppItems[0]->m_state, kFrameLeaving);
   EXPECT_EQ(Board().weaponCharges, charges);
+}
+
+TEST_F(PrizeEffects, ThreeBallMakesTwoBallsOneBelowTheLimitAndNoneAtIt) {
+  Catch(PrizeKind::kThreeBall);
+  EXPECT_EQ(balls_.m_nCount, 0) << "no ball to copy";
+  const struct {
+    std::uint16_t before, after;
+  } cases[] = {{1, 3}, {8, 10}, {9, 10}, {10, 10}};
+  for (const auto& c : cases) {
+    while (balls_.m_nCount < c.before) {
+      CZR_GameObject* ball = session_->Create("Ball.god");
+      ball->m_pAutomat->StartObject(ball);
+      balls_.Add(ball);
+    }
+    Catch(PrizeKind::kThreeBall);
+    EXPECT_EQ(balls_.m_nCount, c.after) << "from " << c.before;
+    for (std::uint16_t i = 0; i < balls_.m_nCount; ++i) EXPECT_TRUE(BallDataOf(balls_.m_ppItems[i])->needsBody);
+    while (balls_.m_nCount > 0) balls_.RemoveAt(0);
+  }
 }
 
 TEST_F(PrizeEffects, TheMagnetsExpiryLaunchesHeldBallsAlsoFromAPaddleOfNoWidth) {

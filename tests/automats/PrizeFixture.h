@@ -1,7 +1,7 @@
 // A frame in play for the prize rules over an archive written by the format writers: every
 // prize kind's template (driven by Prize_Automat, 4 units a side, with a shadow child),
 // a template of Prize_Automat that is no kind, the caption word, a paddle whose end pieces
-// stand 10 to either side, a brick, a prize icon, the Gun frame's icon and the HUD frame. The well-known IDs are resolved from
+// stand 10 to either side, a brick, a prize icon, the Gun frame's icon, the HUD frame and a ball. The well-known IDs are resolved from
 // the archive, the frame has its ball and prize lists and a level, and the paddle is
 // BoardObject in play at (80, 5, 163).
 #pragma once
@@ -31,6 +31,7 @@ namespace prize_fixture {
 constexpr ResourceID kPrizeAutomat = MakeResourceID(0, 0);
 constexpr ResourceID kIconAutomat = MakeResourceID(0, 1);
 constexpr ResourceID kFrameAutomat = MakeResourceID(0, 2);
+constexpr ResourceID kBallAutomat = MakeResourceID(0, 3);
 constexpr ResourceID kLayer = MakeResourceID(1, 0);
 constexpr ResourceID kMaterial = MakeResourceID(2, 0);
 constexpr float kBoardX = 80.0f;
@@ -66,6 +67,7 @@ inline formats::ArchiveWriter Archive() {
   writer.Entry("Prize_Automat", {});
   writer.Entry("Automat_PrizeIcon", {});
   writer.Entry("Automat_FramePrieze", {});
+  writer.Entry("Automat_Ball", {});
   writer.Group("Layers", 11);
   writer.Entry("Layer_Field", {});
   writer.Group("Materials", kMaterialTypeKey);
@@ -100,6 +102,9 @@ inline formats::ArchiveWriter Archive() {
   formats::TemplateFields hudFrame = inLayer;
   hudFrame.automatId = kFrameAutomat;
   writer.Entry("Ob_FramePrieze.god", formats::TemplateBytes(hudFrame));
+  formats::TemplateFields ball = inLayer;
+  ball.automatId = kBallAutomat;
+  writer.Entry("Ball.god", formats::TemplateBytes(ball));
   return writer;
 }
 
