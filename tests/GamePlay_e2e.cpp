@@ -554,3 +554,61 @@ TEST_F(GamePlay, OnTheCreaturesLevelAWalkerStridesInPlaceAndTheBallKillsItForIts
   EXPECT_GT(DifferingPixels(*held, *gone, kScoreHud), 20) << "the score HUD did not change";
   ExpectCleanEnd(game);
 }
+
+// A falling weapon or UFO prize, low on the field below the bricks: red or light blue.
+std::optional<Spot> FindLowPrize(const Image& shot) {
+  return Find(shot, 300, kPaddleBandTop, 12, [](uint32_t p) {
+    const bool red = Red(p) > 150 && Green(p) < 90 && Blue(p) < 90;
+    const bool blue = Blue(p) > 150 && Red(p) < 90 && Green(p) > 100 && Blue(p) > Green(p) + 10;
+    return red || blue;
+  });
+}
+
+TEST_F(GamePlay, OnTheBurstingLevelAGunPrizeArmsThePaddleThatFiresAndAUfoPrizeBringsUfos) {
+  bool armed = false, fired = false, called = false;
+  std::optional<Game> game;
+  for (int attempt = 0; attempt < 3 && !(fired && called); ++attempt) {
+    game.emplace(server_);
+    ASSERT_TRUE(game->Start("Lvl_Egypt_03.lvl"));
+    ASSERT_TRUE(game->WaitForLog("NL: Lvl_Egypt_03.lvl\n", 60s)) << game->Log();
+    const std::optional<Image> held = WaitForHeldBall(*game);
+    ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game->Log();
+    game->Click();
+    std::optional<Spot> last;
+    double lastDy = 0;
+    for (auto deadline = Clock::now() + 90s; Clock::now() < deadline && !(fired && called);) {
+      const Image shot = game->Shot();
+      if (shot.width != kWidth) continue;
+      const std::optional<Spot> ball = FindBall(shot);
+      const std::optional<Spot> paddle = FindPaddle(shot);
+      const std::optional<Spot> prize = FindLowPrize(shot);
+      if (ball && last && std::abs(ball->y - last->y) > 1) lastDy = ball->y - last->y;
+      if (ball) last = ball;
+      if (paddle) {
+        const bool ballComing = ball && lastDy > 0 && ball->y > 300;
+        Steer(*game, *paddle, prize && !ballComing ? prize->x : ball ? ball->x : paddle->x);
+      }
+      const std::string log = game->Log();
+      if (!armed && log.find("TP: 'Ob_prize_weapon_Gun.god'\n") != std::string::npos) {
+        armed = true;
+        game->Keep(shot, kShots, "gun-armed");
+      }
+      if (!called && log.find("TP: 'Ob_Prieze_Ufo.god'\n") != std::string::npos) {
+        called = true;
+        std::this_thread::sleep_for(1500ms);
+        game->Keep(game->Shot(), kShots, "ufos-called");
+      }
+      // The armed paddle fires at each click; a ball held again is sent off by it too.
+      if (armed && !fired) {
+        game->Click();
+        fired = log.find("F: GUN\n") != std::string::npos;
+        if (fired) game->Keep(game->Shot(), kShots, "gun-fired");
+      }
+    }
+    if (!(fired && called)) game->Close();
+  }
+  EXPECT_TRUE(armed) << "the paddle caught no gun prize\n" << game->Log();
+  EXPECT_TRUE(fired) << "the armed paddle never fired\n" << game->Log();
+  EXPECT_TRUE(called) << "the paddle caught no UFO prize\n" << game->Log();
+  ExpectCleanEnd(*game);
+}

@@ -9,6 +9,7 @@
 #include "automats/Bulet_Automat.h"
 #include "automats/Brick_Automat.h"
 #include "automats/Automat_PrizeIcon.h"
+#include "automats/Automat_FramePrieze.h"
 #include "automats/Prize_Automat.h"
 #include "automats/Splint_Automat.h"
 #include "automats/SplintBrick_Aut.h"
@@ -57,7 +58,7 @@ const std::array<AutomatClass, kGameAutomatCount> kGameAutomatClasses = {{
     {"Exploshion_FlareAutomat", &CreateAutomat<Exploshion_FlareAutomat>},
     {"Linthing_FlareAutomat", &CreateAutomat<Linthing_FlareAutomat>},
     {"Word_Automat", &CreateAutomat<Word_Automat>},
-    {"Automat_FramePrieze", nullptr},
+    {"Automat_FramePrieze", &CreateAutomat<Automat_FramePrieze>},
     {"Automat_PrizeIcon", &CreateAutomat<Automat_PrizeIcon>},
     {"Automat_Billboard", &CreateAutomat<Automat_Billboard>},
     {"Automat_Face_Ufo", &CreateAutomat<Automat_Face_Ufo>},

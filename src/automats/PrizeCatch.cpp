@@ -15,7 +15,7 @@
 #include "automats/PrizeData.h"
 #include "automats/PrizeKinds.h"
 #include "automats/PrizeCaptionWord.h"
-#include "automats/PrizeSeams.h"
+#include "automats/PrizeEffects.h"
 #include "automats/Prize_Automat.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A frame in play for the prize rules over an archive written by the format writers: every
 // prize kind's template (driven by Prize_Automat, 4 units a side, with a shadow child),
 // a template of Prize_Automat that is no kind, the caption word, a paddle whose end pieces
-// stand 10 to either side, a brick and a prize icon. The well-known IDs are resolved from
+// stand 10 to either side, a brick, a prize icon, the Gun frame's icon, the HUD frame and a ball. The well-known IDs are resolved from
 // the archive, the frame has its ball and prize lists and a level, and the paddle is
 // BoardObject in play at (80, 5, 163).
 #pragma once
@@ -17,6 +17,7 @@
 #include "Kernel/ZR_Level.h"
 #include "Kernel/ZR_LevelFile.h"
 #include "Kernel/ZR_WellKnownIds.h"
+#include "automats/Automat_FramePrieze.h"
 #include "automats/Automat_PrizeIcon.h"
 #include "automats/PrizeData.h"
 #include "automats/PrizeKinds.h"
@@ -29,6 +30,8 @@ namespace prize_fixture {
 
 constexpr ResourceID kPrizeAutomat = MakeResourceID(0, 0);
 constexpr ResourceID kIconAutomat = MakeResourceID(0, 1);
+constexpr ResourceID kFrameAutomat = MakeResourceID(0, 2);
+constexpr ResourceID kBallAutomat = MakeResourceID(0, 3);
 constexpr ResourceID kLayer = MakeResourceID(1, 0);
 constexpr ResourceID kMaterial = MakeResourceID(2, 0);
 constexpr float kBoardX = 80.0f;
@@ -63,6 +66,8 @@ inline formats::ArchiveWriter Archive() {
   writer.Group("Automats", kAutomatNameTypeKey);
   writer.Entry("Prize_Automat", {});
   writer.Entry("Automat_PrizeIcon", {});
+  writer.Entry("Automat_FramePrieze", {});
+  writer.Entry("Automat_Ball", {});
   writer.Group("Layers", 11);
   writer.Entry("Layer_Field", {});
   writer.Group("Materials", kMaterialTypeKey);
@@ -93,6 +98,13 @@ inline formats::ArchiveWriter Archive() {
   icon.automatId = kIconAutomat;
   icon.states = {{.number = 0, .frameCount = 4, .animationSpeed = 10.0f}};
   writer.Entry("Ob_Icon.god", formats::TemplateBytes(icon));
+  writer.Entry("Ob_prize_weapon_Gun_Icon.god", formats::TemplateBytes(icon));
+  formats::TemplateFields hudFrame = inLayer;
+  hudFrame.automatId = kFrameAutomat;
+  writer.Entry("Ob_FramePrieze.god", formats::TemplateBytes(hudFrame));
+  formats::TemplateFields ball = inLayer;
+  ball.automatId = kBallAutomat;
+  writer.Entry("Ball.god", formats::TemplateBytes(ball));
   return writer;
 }
 
@@ -116,11 +128,14 @@ class PrizeTest : public ::testing::Test {
     session_ = std::make_unique<GameObjectSession>(Archive(), nullptr);
     session_->Register("Prize_Automat", new Prize_Automat(&frame()));
     session_->Register("Automat_PrizeIcon", new Automat_PrizeIcon(&frame()));
+    session_->Register("Automat_FramePrieze", new Automat_FramePrieze(&frame()));
     ResolveWellKnownIds(session_->names);
     level_ = std::make_unique<CZR_Level>(&frame());
     frame().m_pLevel = level_.get();
     frame().BallList = &balls_;
     frame().PriezeList = &prizes_;
+    frame().NumFramePrize = &hudFrames_;
+    frame().BarierList = &barrier_;
     board_ = session_->Create("Board.god");
     board_->Block()->position[0] = kBoardX;
     board_->Block()->position[1] = 5.0f;
@@ -131,6 +146,8 @@ class PrizeTest : public ::testing::Test {
     frame().m_pLevel = nullptr;
     frame().BallList = nullptr;
     frame().PriezeList = nullptr;
+    frame().NumFramePrize = nullptr;
+    frame().BarierList = nullptr;
     session_.reset();
     WellKnownIds = WellKnownIdTable{};
     ResetPrizeState();
@@ -162,6 +179,8 @@ class PrizeTest : public ::testing::Test {
   std::unique_ptr<CZR_Level> level_;
   CPtrArray<CZR_GameObject> balls_{1, 10};
   CPtrArray<CZR_GameObject> prizes_{1, 10};
+  CPtrArray<CZR_GameObject> hudFrames_{1, 10};
+  CPtrArray<CZR_GameObject> barrier_{1, 16};
   CZR_GameObject* board_ = nullptr;
 };
 

@@ -600,3 +600,78 @@ PICTURES.update({
 
 # The fade under a dialog: the screen behind it darkened to a third.
 PICTURES["fade.tga"] = lambda: Picture(8, 8, [4, 6, 16, 168])
+
+
+# The prizes: a ball in the kind's colour wrapped in a texture that shows the kind's glyph
+# twice round the ball, so that it reads from either side; the HUD frame behind a timed
+# prize's icon and countdown.
+GLYPHS = {
+    "G": ["01110", "10000", "10000", "10111", "10001", "10001", "01110"],
+    "C": ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "L": ["00010", "00100", "01000", "11111", "00010", "00100", "01000"],
+    "V": ["10001", "10001", "10001", "10001", "01010", "01010", "00100"],
+    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+    "+": ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
+    "W": ["00000", "00000", "10001", "11111", "10001", "00000", "00000"],
+    "F": ["00100", "01110", "01110", "11111", "11011", "11011", "01110"],
+    "A": ["01110", "11111", "11011", "11111", "11111", "01110", "00100"],
+    "3": ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
+}
+
+
+def prize_ball(colour, glyph):
+    picture = Picture(64, 32)
+    rows = GLYPHS[glyph]
+    for y in range(32):
+        for x in range(64):
+            light = 0.6 + 0.4 * math.cos((y / 31 - 0.35) * math.pi)
+            picture.put(x, y, [c * light for c in colour] + [255])
+    for centre in (16, 48):
+        for row, line in enumerate(rows):
+            for column, bit in enumerate(line):
+                if bit != "1":
+                    continue
+                for dy in range(3):
+                    for dx in range(2):
+                        picture.put(centre - 5 + column * 2 + dx, 5 + row * 3 + dy, [255, 255, 240, 255])
+    return picture
+
+
+def prize_frame():
+    """A dark rounded plate with a gold rim, translucent, behind a prize's icon and count."""
+    width, height = 64, 64
+    picture = Picture(width, height, [0, 0, 0, 0])
+    for y in range(height):
+        for x in range(width):
+            border = min(x, y, width - 1 - x, height - 1 - y)
+            if border < 2:
+                colour, alpha = [200, 150, 50], 255
+            elif border < 4:
+                colour, alpha = [110, 70, 20], 230
+            else:
+                colour, alpha = [20, 24, 44], 170
+            picture.put(x, y, colour + [alpha])
+    return picture
+
+
+PRIZE_LOOKS = {
+    "prize_gun.png": ([200, 60, 40], "G"),
+    "prize_caseshot.png": ([210, 110, 30], "K"),
+    "prize_rocket.png": ([170, 40, 120], "R"),
+    "prize_cannon.png": ([120, 60, 40], "C"),
+    "prize_ufo.png": ([40, 160, 200], "U"),
+    "prize_lightning.png": ([230, 200, 40], "L"),
+    "prize_volcano.png": ([150, 40, 20], "V"),
+    "prize_magnet.png": ([60, 80, 220], "M"),
+    "prize_ball_up.png": ([40, 170, 80], "+"),
+    "prize_racket_up.png": ([30, 140, 130], "W"),
+    "prize_fireball.png": ([240, 90, 20], "F"),
+    "prize_armour.png": ([150, 150, 170], "A"),
+    "prize_three.png": ([120, 200, 60], "3"),
+}
+for _name, (_colour, _glyph) in PRIZE_LOOKS.items():
+    PICTURES[_name] = (lambda colour, glyph: lambda: prize_ball(colour, glyph))(_colour, _glyph)
+PICTURES["prize_frame.tga"] = prize_frame

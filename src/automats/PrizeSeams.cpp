@@ -1,3 +1,0 @@
-#include "automats/PrizeSeams.h"
-
-void ApplyPrizeEffect(CZR_GameObject*, PrizeKind) {}
