@@ -472,7 +472,9 @@ TEST_F(GamePlay, OnTheTriggersLevelTheDoorOpensAtItsTimeAndABrokenBrickDropsABad
   const auto settled = Clock::now();
   game.Keep(*held, kShots, "triggers-door-shut");
   // The level's time runs no faster than the clock: before six seconds the door stands.
-  if (settled - switched < 5s) EXPECT_GT(DoorPixels(*held, kDoor), 600) << "no door where the level stands it";
+  if (settled - switched < 5s) {
+    EXPECT_GT(DoorPixels(*held, kDoor), 600) << "no door where the level stands it";
+  }
   std::optional<std::chrono::duration<double>> openedAfter;
   for (auto deadline = Clock::now() + 40s; !openedAfter && Clock::now() < deadline;) {
     const Image shot = game.Shot();
