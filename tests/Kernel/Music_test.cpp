@@ -31,6 +31,7 @@ ArchiveWriter MusicArchive() {
   writer.Music("Mus_Second.mid", TinyMidi());
   writer.Music("Mus_NotMidi.mid", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   writer.Entry("Mus_Missing.mid", {});
+  writer.Entry("..\\MUSIC\\Mus_First.mid", {});
   writer.Group("Levels", 12);
   writer.Entry("Lvl_Egypt_01.lvl", {});
   writer.Group("Data", 1);
@@ -166,11 +167,13 @@ TEST(Music, LoadsGoOnAfterTheLoaderIsMadeAgain) {
   EXPECT_TRUE(session.music->Player()->HasSegment());
 }
 
-TEST(Music, AFileThatIsMissingOrNoMidiIsLoggedAndLeavesNoSegment) {
+TEST(Music, AFileThatIsMissingOrNoMidiOrOutsideTheFolderIsLoggedAndLeavesNoSegment) {
   const struct {
     const char* name;
     const char* line;
   } cases[] = {{"Mus_Missing.mid", "DMUS_E_LOADER_FAILEDOPEN\nError load DirectMusic segment\n"},
+               // A name with a folder part would reach beyond the music folder.
+               {"..\\MUSIC\\Mus_First.mid", "DMUS_E_LOADER_FAILEDOPEN\nError load DirectMusic segment\n"},
                {"Mus_NotMidi.mid", "DMUS_E_LOADER_FORMATNOTSUPPORTED\nError load DirectMusic segment\n"}};
   for (const auto& c : cases) {
     MusicSession session;

@@ -8,6 +8,15 @@
 
 namespace dmusic {
 
+namespace {
+
+// A name from the archive stays a file of the search folder: no folder part, no "." or "..".
+bool IsFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos;
+}
+
+}  // namespace
+
 bool Loader::SetSearchDirectory(const std::string& gamePath) {
   m_directory = gamePath;
   m_cache.clear();
@@ -20,8 +29,9 @@ std::shared_ptr<const Segment> Loader::Load(const std::string& name, HRESULT* re
     *result = DMUS_OK;
     return cached->second;
   }
-  std::ifstream file(win32::ResolvePath(m_directory + "\\" + name), std::ios::binary);
-  if (!file) {
+  std::ifstream file;
+  if (IsFileName(name)) file.open(win32::ResolvePath(m_directory + "\\" + name), std::ios::binary);
+  if (!file.is_open()) {
     *result = DMUS_E_LOADER_FAILEDOPEN;
     return nullptr;
   }
