@@ -4,8 +4,6 @@
 #include "Kernel/ZR_FrameCursor.h"
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_NameServer.h"
-#include "automats/Automat_Ball.h"
-#include "automats/BallData.h"
 
 namespace {
 
@@ -20,9 +18,6 @@ constexpr HelpRow kLevelHelps[] = {
     {"Lvl_Egypt_07.lvl", 3, "Frm_DynHelp_4.frm"}, {"Lvl_Egypt_09.lvl", 4, "Frm_DynHelp_5.frm"},
     {"Lvl_Egypt_12.lvl", 5, "Frm_DynHelp_6.frm"}, {"Lvl_Egypt_17.lvl", 6, "Frm_DynHelp_7.frm"},
 };
-
-// The ball's speed ramp brings a ball started again at this back to its speed.
-constexpr float kRestartSpeed = 0.001f;
 
 ResourceID IdOf(const CZR_GameMainFrame& frame, const char* name) {
   return frame.m_pNameServer ? frame.m_pNameServer->IdByName(name) : kNoResource;
@@ -55,19 +50,4 @@ bool OfferHelpOfCurrentLevel(CZR_GameMainFrame& frame) {
     return true;
   }
   return false;
-}
-
-void CloseLevelHelp(CZR_GameMainFrame& frame) {
-  DeleteFrameCursor(frame);
-  GlobalHelpOpen = 0;
-  if (frame.m_pFormManager) {
-    frame.m_pFormManager->CloseTopForm();
-    frame.m_pFormManager->CloseTopForm();
-  }
-  for (std::uint16_t i = 0; frame.BallList && i < frame.BallList->m_nCount; ++i) {
-    CZR_GameObject* ball = frame.BallList->m_ppItems[i];
-    BallData* data = BallDataOf(ball);
-    if (data && ball->m_state == kBallFlying) data->speed = kRestartSpeed;
-  }
-  if (frame.m_pProfile) frame.m_pProfile->options[kOptionHints] = frame.V_Check_Hints;
 }

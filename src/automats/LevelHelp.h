@@ -1,7 +1,7 @@
 // The help forms offered to a player once each: on the first play of six levels, once their
 // opening fade has cleared, and on the second level when few targets are left. A help is
 // due while the player's hints option is on and its help-shown flag is clear; while hints
-// are off none opens and no flag is set.
+// are off none opens and no flag is set. Kernel/ZR_LevelHelpClose.h closes it.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,3 @@ bool LevelHelpDue(const CZR_GameMainFrame& frame, std::size_t page, const char* 
 void OpenLevelHelp(CZR_GameMainFrame& frame, std::size_t page, const char* formName);
 // The help of the current level, among the six, when it is due; true when it opened.
 bool OfferHelpOfCurrentLevel(CZR_GameMainFrame& frame);
-// The help closes (its dialog's OK): the cursor goes, GlobalHelpOpen is cleared (the play
-// goes on), the help form and "Frm_Fade.frm" close, every flying ball starts again from
-// 0.001 and the hints option that the dialog's check box edits (V_Check_Hints) becomes the
-// player's. The key and the button's look are the handler's.
-void CloseLevelHelp(CZR_GameMainFrame& frame);

@@ -8,6 +8,7 @@
 
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameState.h"
+#include "Kernel/ZR_LevelHelpClose.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_MessageServer.h"
 #include "Kernel/ZR_ProgramDirectory.h"
@@ -291,11 +292,7 @@ bool CZR_HandlerServer::On_Click_ReplayGameMenu(CZR_Control* control) {
 void CZR_HandlerServer::CloseLevelHint() {
   ClearKey(kEscape);
   ClearKey(kEnter);
-  DeleteCursor();
-  GlobalHelpOpen = 0;
-  Close(2);
-  SlowBalls();
-  if (m_pFrame->m_pProfile) m_pFrame->m_pProfile->options[0] = m_pFrame->V_Check_Hints;
+  CloseLevelHelp(*m_pFrame);
 }
 
 bool CZR_HandlerServer::On_Click_Ok_Hint(CZR_Control*) {

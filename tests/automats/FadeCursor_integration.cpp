@@ -14,6 +14,7 @@
 #include "Kernel/ZR_FrameCursor.h"
 #include "Kernel/ZR_GraphRecords.h"
 #include "Kernel/ZR_InputManager.h"
+#include "Kernel/ZR_LevelHelpClose.h"
 #include "Kernel/ZR_SaveRecords.h"
 #include "automats/Automat_Fade.h"
 #include "automats/Cursor_Automat.h"
