@@ -85,7 +85,8 @@ const char* ResultFormName(int levelIndex, bool gameOver);
 // The stage's last levels of stages 1 to 5 and the last level of all end with stars.
 bool WinShowsStars(int levelIndex);
 // The bricks and machines still to destroy: the bodies of the frame's physics world (which
-// must exist) with an owner object and the material Stone or Order.
+// must exist) with an owner object and the material Stone or Order, but for the Stone
+// bodies of barrier pieces and containers and the Order bodies of undestroyable objects.
 int CountTargets(const CZR_GameMainFrame& frame);
 
 // ---------------------------------------------------------------------------------------
@@ -138,7 +139,9 @@ void ShowCaption(CZR_GameObject* caption, const std::string& text);
 void StopMusic(CZR_GameMainFrame& frame);
 // The level caption's "%s:%d-%d" of the player's stage and level within it.
 void ShowPlayerLevel(CZR_GameMainFrame& frame, const char* label);
-// The level's score, time, caught prizes and destroyed bricks go to the player's totals.
+// With a current player: the level's score (the score gained since the level began) is
+// kept in m_nLevelScore, and it, the level time, the caught prizes and the destroyed bricks
+// go to the player's run totals.
 void AddLevelStatisticsToProfile(CZR_GameMainFrame& frame);
 // The second level's help, offered once to a player with hints on; true when it opened.
 bool OfferLevelHelp(CZR_GameMainFrame& frame);

@@ -9,6 +9,7 @@
 #include "Kernel/ZR_SoundManager.h"
 #include "ZR_FramePass.h"
 #include "automats/Automat_Fade.h"
+#include "automats/BrickData.h"
 #include "automats/LevelHelp.h"
 #include "automats/PrizeData.h"
 #include "physics/PhysBody.h"
@@ -81,6 +82,14 @@ void WinLevel(CZR_GameMainFrame& frame) {
   AddLevelStatisticsToProfile(frame);
   // Without a fade nothing would ever bring the result: it comes at once.
   if (!frame.m_pFade) ShowResult(frame);
+}
+
+// Barrier pieces and containers among the stones, and undestroyable order bodies, are not
+// there to be destroyed: the level is won without them.
+bool LeftOutOfTargets(const CPhysBody& body, bool stone) {
+  const BrickData* data = BrickDataOf(static_cast<CZR_GameObject*>(body.m_pOwner));
+  if (!data) return false;
+  return stone ? data->barrierPiece || data->container : data->undestroyable;
 }
 
 // A falling friendly-UFO or lightning prize holds the next UFO back.
@@ -175,7 +184,7 @@ int CountTargets(const CZR_GameMainFrame& frame) {
     const auto* body = static_cast<const CPhysBody*>(bodies.m_ppItems[i]);
     if (!body->m_pOwner || !body->m_pMaterial) continue;
     const std::uint32_t material = body->m_pMaterial->m_index;
-    if (material == stone || material == order) ++targets;
+    if (material == stone || material == order) targets += !LeftOutOfTargets(*body, material == stone);
   }
   return targets;
 }

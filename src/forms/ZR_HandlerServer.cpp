@@ -67,11 +67,14 @@ void CZR_HandlerServer::InitForm(CZR_Control* control) {
   const std::string name(control->Block()->name, strnlen(control->Block()->name, kControlNameSize));
   InitMenuSection(control, name);
   InitProfileSection(control, name);
+  InitResultSection(control, name);
 }
 
-// The screens that change as they run (options, results) are not built: no form has
-// per-frame work.
-void CZR_HandlerServer::UpdateForm(CZR_Control*) {}
+void CZR_HandlerServer::UpdateForm(CZR_Control* control) {
+  if (!control || !m_pFrame) return;
+  const std::string name(control->Block()->name, strnlen(control->Block()->name, kControlNameSize));
+  UpdateResultSection(control, name);
+}
 
 // ---------------------------------------------------------------------------------------
 // The steps every screen shares.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,12 @@ class CZR_HandlerServer {
   void ApplySettings();
   void ResetSettings();
   const char* SelectedName() const;
+
+  // The result screens and the hall of fame (ZR_ScreensResults.cpp): their set-up and
+  // per-frame sections, and the text each of their labels shows, by label.
+  void InitResultSection(CZR_Control* control, const std::string& name);
+  void UpdateResultSection(CZR_Control* control, const std::string& name);
+  std::map<const CZR_Control*, LabelText> m_resultTexts;
 
   CZR_GameMainFrame* m_pFrame;
   std::vector<EventHandler> m_handlers;

@@ -87,6 +87,7 @@ DIALOG_BUTTONS = {
     "button_close.tga": "CLOSE",
     "button_help.tga": "HELP",
     "button_about.tga": "ABOUT",
+    "button_online.tga": "ONLINE",
 }
 ARROW_BUTTONS = {"button_up.tga": "\u25b2", "button_down.tga": "\u25bc"}
 
@@ -104,6 +105,39 @@ def dialog_panel(path, width, height):
          "-draw", "roundrectangle 12,12 %d,60 10,10" % (width - 13),
          "-stroke", "#7a5014", "-strokewidth", "1", "-draw", "line 40,62 %d,62" % (width - 41),
          "-define", "tga:image-origin=TopLeft", "-compress", "None", "-depth", "8", "-type", "TrueColorAlpha",
+         "+set", "date:create", "+set", "date:modify", str(path)],
+        check=True)
+
+
+# The result screens' icons of the stages a finished stage opens (96 x 96): a gold glyph of
+# the stage on a disc of its own colour in a gold rim. Each glyph is a list of ImageMagick
+# draw primitives on the 96 x 96 square.
+STAGE_ICONS = {
+    "icon_antiquity.tga": ("#5a2a20", ["polygon 18,38 48,16 78,38", "rectangle 18,40 78,46",
+                                       "rectangle 24,48 31,72", "rectangle 38,48 45,72", "rectangle 51,48 58,72",
+                                       "rectangle 65,48 72,72", "rectangle 16,74 80,80"]),
+    "icon_maiya.tga": ("#1e4a2a", ["rectangle 14,66 82,80", "rectangle 24,52 72,66", "rectangle 34,38 62,52",
+                                   "rectangle 42,24 54,38", "rectangle 45,40 51,80"]),
+    "icon_asia.tga": ("#5a1820", ["polygon 20,36 48,18 76,36 68,40 28,40", "rectangle 36,40 60,50",
+                                  "polygon 14,58 48,44 82,58 72,62 24,62", "rectangle 32,62 64,76",
+                                  "rectangle 20,76 76,82"]),
+    "icon_medieval.tga": ("#23304e", ["rectangle 30,34 66,80", "rectangle 28,22 36,34", "rectangle 44,22 52,34",
+                                      "rectangle 60,22 68,34", "rectangle 28,30 68,36"]),
+    "icon_america.tga": ("#14384e", ["polygon 48,14 56,38 82,38 61,53 69,78 48,63 27,78 35,53 14,38 40,38"]),
+}
+
+
+def stage_icon(path, disc, glyph):
+    """A stage's icon: the disc in a double gold rim, the glyph in gold with a dark edge."""
+    draw = []
+    for primitive in glyph:
+        draw += ["-draw", primitive]
+    subprocess.run(
+        ["convert", "-size", "96x96", "xc:none",
+         "-fill", disc, "-stroke", "#b07a24", "-strokewidth", "4", "-draw", "circle 48,48 48,4",
+         "-fill", "none", "-stroke", "#e0b860", "-strokewidth", "1", "-draw", "circle 48,48 48,10",
+         "-fill", "#f4c85a", "-stroke", "#3a2208", "-strokewidth", "2"] + draw +
+        ["-define", "tga:image-origin=TopLeft", "-compress", "None", "-depth", "8", "-type", "TrueColorAlpha",
          "+set", "date:create", "+set", "date:modify", str(path)],
         check=True)
 
@@ -133,6 +167,8 @@ def main():
     dialog_panel(DATA / "images" / "dialog.tga", 450, 300)
     dialog_panel(DATA / "images" / "dialog_tall.tga", 500, 460)
     dialog_panel(DATA / "images" / "dialog_wide.tga", 500, 300)
+    for name, (disc, glyph) in STAGE_ICONS.items():
+        stage_icon(DATA / "images" / name, disc, glyph)
     return 0
 
 
