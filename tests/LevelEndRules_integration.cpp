@@ -14,6 +14,7 @@
 #include "Kernel/ZR_SceneLayer.h"
 #include "ZR_FramePass.h"
 #include "automats/Automat_Fade.h"
+#include "automats/BrickData.h"
 #include "formats/TemplateWriter.h"
 #include "formats/TextureWriter.h"
 #include "physics/PhysMaterial.h"
@@ -260,4 +261,75 @@ TEST_F(LevelEndRules, TwelveTargetsLeftSendNoUfo) {
   EXPECT_EQ(frame.m_bLevelWon, 0);
 }
 
+// A level whose only bodies left are barrier pieces, containers (Stone) and undestroyable
+// Order bodies is won; the same kinds under the other material still count.
+TEST_F(LevelEndRules, BarrierPiecesContainersAndUndestroyableOrderBodiesAreNoTargets) {
+  CZR_GameMainFrame& frame = Play(0);
+  struct Owner {
+    int material;
+    bool barrierPiece, container, undestroyable;
+  };
+  const auto add = [&](const Owner& owner) {
+    CZR_GameObject* object = session_->Create("Ob_Brick.god");
+    auto* data = new BrickData;
+    data->barrierPiece = owner.barrierPiece;
+    data->container = owner.container;
+    data->undestroyable = owner.undestroyable;
+    object->m_pAutomatData = data;
+    PhysBodyDesc body;
+    body.position.Set(50.0f, 10.0f, 10.0f + 10 * static_cast<float>(targets_.size()), 1.0f);
+    body.pOwner = object;
+    body.material = frame.m_Materials[owner.material];
+    targets_.push_back(world_->CreateSphere(1.0f, &body));
+  };
+  add({1, true, false, false});
+  add({1, false, true, false});
+  add({4, false, false, true});
+  EXPECT_EQ(FramePass::CountTargets(frame), 0);
+  FramePass::RunLevelEndRules(frame, 10.0f);
+  EXPECT_EQ(frame.m_bLevelWon, 1);
+
+  frame.m_bLevelWon = 0;
+  add({4, true, true, false});   // an Order body of a barrier piece or a container
+  add({1, false, false, true});  // an undestroyable Stone body
+  add({1, false, false, false});
+  EXPECT_EQ(FramePass::CountTargets(frame), 3);
+}
+
+// The won level's score (gained since it began), time, prizes and bricks go to the
+// player's run totals once, as the fade begins; a lost game's as its result opens.
+TEST_F(LevelEndRules, AWonOrLostLevelAddsItsStatisticsToThePlayersTotals) {
+  for (const bool lost : {false, true}) {
+    CZR_GameMainFrame& frame = Play(0);
+    PlayerProfile player{};
+    InitPlayerProfile(player);
+    player.runScore = 1000;
+    player.totalScore = 5000;
+    player.totalTime = 1000.0f;
+    player.totalPrizes = 1;
+    player.totalBricks = 2;
+    frame.m_pProfile = &player;
+    GlobalGameScore = 1500;
+    frame.m_fLevelTime = 40000.0f;
+    frame.m_nLevelStat1 = 3;
+    frame.m_nLevelStat2 = 7;
+    frame.m_bGameOver = lost ? 1 : 0;
+    if (lost) {
+      frame.m_pFade = session_->Create("Ob_Fade.god");
+      frame.m_pFade->m_pMaterial->material.Diffuse.a = 0.9f;
+    }
+    for (int i = 0; i < (lost ? 1 : 3); ++i) FramePass::RunLevelEndRules(frame, 10.0f);
+    EXPECT_EQ(frame.m_nLevelScore, 500) << lost;
+    EXPECT_EQ(player.totalScore, 5500u) << lost;
+    EXPECT_EQ(player.totalTime, 41000.0f) << lost;
+    EXPECT_EQ(player.totalPrizes, 4u) << lost;
+    EXPECT_EQ(player.totalBricks, 9u) << lost;
+    frame.m_pProfile = nullptr;
+    frame.m_bGameOver = 0;
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
+
