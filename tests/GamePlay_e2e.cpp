@@ -290,60 +290,14 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
   ExpectCleanEnd(*game);
 }
 
-// The mean of the red, green and blue of every pixel.
-double Brightness(const Image& shot) {
-  double sum = 0;
-  for (const uint32_t p : shot.pixels) sum += Red(p) + Green(p) + Blue(p);
-  return shot.pixels.empty() ? 0 : sum / (3.0 * static_cast<double>(shot.pixels.size()));
-}
-
-// The shot brought back to full light: the fade darkens every pixel alike.
-Image Undimmed(const Image& shot, double factor) {
-  Image bright = shot;
-  const auto up = [factor](int c) { return static_cast<uint32_t>(std::min(255.0, std::round(c / factor))); };
-  for (uint32_t& p : bright.pixels) p = (up(Red(p)) << 16) | (up(Green(p)) << 8) | up(Blue(p));
-  return bright;
-}
-
-TEST_F(GamePlay, BreakingTheLastBrickWinsTheLevelAndTheFieldFadesOut) {
-  Game game(server_);
-  ASSERT_TRUE(game.Start("Lvl_Egypt_02.lvl"));
-  ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_02.lvl\n", 60s)) << game.Log();
-  const std::optional<Image> held = WaitForHeldBall(game);
-  ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
-  const double light = Brightness(*held);
-  game.Click();
-  // The one brick stands straight ahead: the ball breaks it and the won level fades out,
-  // through dimmer frames to black.
-  std::optional<Image> dimmed, lastLit;
-  double lastFactor = 1;
-  bool black = false;
-  Image shot;
-  for (auto deadline = Clock::now() + 60s; !black && Clock::now() < deadline;) {
-    shot = game.Shot();
-    if (shot.width != kWidth) continue;
-    const double factor = Brightness(shot) / light;
-    if (factor < 0.02) black = true;
-    if (factor > 0.1 && factor < 0.8) dimmed = shot;
-    if (factor > 0.3) lastLit = shot, lastFactor = factor;
-  }
-  game.Keep(*held, kShots, "win-held");
-  if (dimmed) game.Keep(*dimmed, kShots, "win-fading");
-  game.Keep(shot, kShots, "won");
-  EXPECT_TRUE(dimmed) << "no frame of the fade was seen";
-  EXPECT_TRUE(black) << "the won level did not fade out";
-  ASSERT_TRUE(lastLit);
-  EXPECT_GT(DifferingPixels(*held, Undimmed(*lastLit, std::min(1.0, lastFactor)), kScoreHud), 20)
-      << "the score HUD did not change";
-  ExpectCleanEnd(game);
-}
-
-// A save file with one player, the current one, with every option at its default (hints on).
-void WriteSaveWithAPlayer(const fs::path& folder) {
+// A save file with one player, the current one, with every option at its default (hints on
+// unless asked otherwise).
+void WriteSaveWithAPlayer(const fs::path& folder, bool hints = true) {
   SaveBlock block{};
   InitSaveBlock(block);
   PlayerProfile player{};
   InitPlayerProfile(player);
+  player.options[kOptionHints] = hints ? 1 : 0;
   std::snprintf(player.name, sizeof player.name, "Tester");
   const char* const names[] = {player.name};
   const PlayerProfile* const profiles[] = {&player};
@@ -362,6 +316,123 @@ bool HelpShown(const Image& shot) {
     }
   }
   return gold > 400;
+}
+
+// The mean of the red, green and blue of every pixel.
+double Brightness(const Image& shot) {
+  double sum = 0;
+  for (const uint32_t p : shot.pixels) sum += Red(p) + Green(p) + Blue(p);
+  return shot.pixels.empty() ? 0 : sum / (3.0 * static_cast<double>(shot.pixels.size()));
+}
+
+// The pixels of the box that pass the test.
+template <typename Test>
+int Count(const Image& shot, const Box& box, Test test) {
+  int count = 0;
+  for (int y = box.y; y < box.y + box.height && y < shot.height; ++y) {
+    for (int x = box.x; x < box.x + box.width && x < shot.width; ++x) count += test(shot.At(x, y));
+  }
+  return count;
+}
+
+bool Gold(uint32_t p) { return Red(p) > 150 && Green(p) > 90 && Red(p) > Blue(p) + 60; }
+bool BonusGreen(uint32_t p) { return Green(p) > 180 && Red(p) < 120 && Blue(p) < 120; }
+bool White(uint32_t p) { return Red(p) > 235 && Green(p) > 235 && Blue(p) > 235; }
+
+// The result plates' gold rims, down their left edges (data/forms/*.txt).
+constexpr Box kLevelPlateRim{20, 90, 8, 360};
+constexpr Box kGameOverPlateRim{58, 140, 8, 220};
+constexpr Box kHallOfFameRim{98, 80, 8, 440};
+// The level-complete plate's bonus line, and the hall of fame's first row.
+constexpr Box kBonusLine{56, 246, 360, 28};
+constexpr Box kFirstRow{140, 140, 520, 28};
+
+// The won level fades out and its result comes up over it: the bonus counts up in green
+// and stands at its end; Next plays the next level of the missions (from a level started
+// by name, the second of them, this same level).
+TEST_F(GamePlay, BreakingTheLastBrickShowsTheLevelsResultWithItsCountedBonusAndNextPlaysOn) {
+  Game game(server_);
+  WriteSaveWithAPlayer(game.Folder(), /*hints=*/false);
+  ASSERT_TRUE(game.Start("Lvl_Egypt_02.lvl"));
+  ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_02.lvl\n", 60s)) << game.Log();
+  const std::optional<Image> held = WaitForHeldBall(game);
+  ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
+  const double light = Brightness(*held);
+  game.Click();
+  std::optional<Image> dimmed;
+  for (auto deadline = Clock::now() + 60s; Clock::now() < deadline;) {
+    const Image shot = game.Shot();
+    if (shot.width != kWidth) continue;
+    const double factor = Brightness(shot) / light;
+    if (factor > 0.1 && factor < 0.8 && Count(shot, kLevelPlateRim, Gold) < 200) dimmed = shot;
+    if (game.Log().find("CF: Frm_LevelComplited.frm\n") != std::string::npos) break;
+  }
+  ASSERT_NE(game.Log().find("CF: Frm_LevelComplited.frm\n"), std::string::npos) << game.Log();
+  if (dimmed) game.Keep(*dimmed, kShots, "win-fading");
+  EXPECT_TRUE(dimmed) << "no frame of the fade was seen";
+  // The form fades in over a quarter second; the count starts 700 ms after it opened.
+  std::this_thread::sleep_for(400ms);
+  const Image opened = game.Shot();
+  std::this_thread::sleep_for(3s);
+  const Image counted = game.Shot();
+  game.Keep(opened, kShots, "result-opened");
+  game.Keep(counted, kShots, "result-counted");
+  EXPECT_GT(Count(counted, kLevelPlateRim, Gold), 600) << "no result plate";
+  EXPECT_GT(Count(counted, kBonusLine, BonusGreen), 150) << "no bonus line";
+  const auto differing = [&] {
+    int count = 0;
+    for (int y = kBonusLine.y; y < kBonusLine.y + kBonusLine.height; ++y) {
+      for (int x = kBonusLine.x; x < kBonusLine.x + kBonusLine.width; ++x) {
+        count += BonusGreen(opened.At(x, y)) != BonusGreen(counted.At(x, y));
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(differing(), 20) << "the bonus did not count up";
+
+  game.MoveMouseTo(123, 434);
+  game.Click();
+  for (auto deadline = Clock::now() + 30s; game.LogCount("NL: Lvl_Egypt_02.lvl\n") < 2 && Clock::now() < deadline;) {
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_EQ(game.LogCount("NL: Lvl_Egypt_02.lvl\n"), 2u) << game.Log();
+  const std::optional<Image> again = WaitForHeldBall(game);
+  EXPECT_TRUE(again) << "the next level does not play";
+  if (again) game.Keep(*again, kShots, "next-level");
+  ExpectCleanEnd(game);
+}
+
+// Every ball let past the paddle until no life is left: the run's result, then the hall of
+// fame with the run's score in its first row, white as the newest record.
+TEST_F(GamePlay, LosingEveryLifeShowsGameOverAndThenTheHallOfFameWithTheScore) {
+  Game game(server_);
+  WriteSaveWithAPlayer(game.Folder(), /*hints=*/false);
+  ASSERT_TRUE(game.Start("Lvl_Egypt_01.lvl"));
+  ASSERT_TRUE(game.WaitForLog("NL: Lvl_Egypt_01.lvl\n", 60s)) << game.Log();
+  ASSERT_TRUE(WaitForHeldBall(game)) << game.Log();
+  for (auto deadline = Clock::now() + 180s; Clock::now() < deadline;) {
+    if (game.Log().find("CF: Frm_GameOver.frm\n") != std::string::npos) break;
+    const Image shot = game.Shot();
+    if (shot.width != kWidth) continue;
+    const std::optional<Spot> ball = FindBall(shot);
+    const std::optional<Spot> paddle = FindPaddle(shot);
+    if (ball && paddle) Steer(game, *paddle, ball->x < kWidth / 2 ? kWidth - 60 : 60);
+    if (ball && paddle && ball->y > kPaddleBandTop - 40 && std::abs(ball->x - paddle->x) < 60) game.Click();
+  }
+  ASSERT_TRUE(game.WaitForLog("CF: Frm_GameOver.frm\n", 5s)) << game.Log();
+  std::this_thread::sleep_for(1s);
+  const Image over = game.Shot();
+  game.Keep(over, kShots, "game-over");
+  EXPECT_GT(Count(over, kGameOverPlateRim, Gold), 300) << "no game-over plate";
+
+  game.Key("Return");
+  ASSERT_TRUE(game.WaitForLog("CF: Frm_HallOfFame.frm\n", 30s)) << game.Log();
+  std::this_thread::sleep_for(1s);
+  const Image table = game.Shot();
+  game.Keep(table, kShots, "hall-of-fame");
+  EXPECT_GT(Count(table, kHallOfFameRim, Gold), 500) << "no hall-of-fame plate";
+  EXPECT_GT(Count(table, kFirstRow, White), 80) << "the new record is not in the first row";
+  ExpectCleanEnd(game);
 }
 
 TEST_F(GamePlay, APlayerWithHintsOnIsShownTheFirstLevelsHelpOnItsFirstPlay) {
