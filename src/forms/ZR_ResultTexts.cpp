@@ -14,6 +14,8 @@ std::int32_t TimeBonus(std::int32_t expectedSeconds, float levelTimeMs) {
 }
 
 void BonusCountUp::Restart() {
+  running = false;
+  bonus = 0;
   phase = 0;
   delayTimer = 0.0f;
   tickTimer = 0.0f;

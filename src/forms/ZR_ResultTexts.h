@@ -26,7 +26,8 @@ struct BonusCountUp {
   std::int32_t shown = 0;
   char baseText[256] = {};
 
-  // A new count: waiting, both timers at 0, nothing shown yet.
+  // A new count, without a bonus and not running until one is given: waiting, both timers
+  // at 0, nothing shown yet.
   void Restart();
   // One frame of dt ms while running; true when a tick changed the shown bonus.
   bool Advance(float dt);

@@ -250,7 +250,8 @@ void ColourCell(CZR_Label& label, CZR_GameMainFrame& frame, bool highlighted, bo
   CZR_FontServer* fonts = label.FontServer();
   if (highlighted) {
     label.Block()->colour = kHighlightColour;
-    if (fonts && frame.m_pNameServer) label.m_pFont = fonts->GetFont(frame.m_pNameServer->IdByName(kHighlightFont));
+    CZR_Font* font = fonts && frame.m_pNameServer ? fonts->GetFont(frame.m_pNameServer->IdByName(kHighlightFont)) : nullptr;
+    if (font) label.m_pFont = font;
     return;
   }
   label.Block()->colour = GlobalNewHallOfFameEntry || !nameColumn ? kCellColour : kNameColour;

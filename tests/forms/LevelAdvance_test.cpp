@@ -116,10 +116,10 @@ TEST(TimeBonus, TwentyPointsPerWholeSecondUnderTheExpectedTime) {
 // adding the frame time x 5, the last one stopping at the bonus.
 TEST(BonusCountUpTest, CountsTheBonusUpAfterItsDelayInTicks) {
   BonusCountUp count;
-  count.bonus = 380;
-  count.running = true;
   count.tickTimer = 49.0f;  // left over from a count cut short
   count.Restart();
+  count.bonus = 380;
+  count.running = true;
   float elapsed = 0.0f;
   std::vector<std::pair<float, int>> ticks;
   while (count.running && elapsed < 10000.0f) {
