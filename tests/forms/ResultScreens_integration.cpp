@@ -65,7 +65,7 @@ struct ResultScreens : GraphDeviceTest {
     return label && label->m_pText ? label->m_pText : "(none)";
   }
   // One frame of the open form of dt ms.
-  void Frame(float dt) {
+  void RunFrame(float dt) {
     Frame().m_fFrameTime = dt;
     forms->UpdateTopForm(dt);
   }
@@ -107,7 +107,7 @@ TEST_F(ResultScreens, AWonLevelShowsItsResultsAndCountsItsBonusUpIntoTheScore) {
   std::string shown = Text("Label_Bonus");
   std::vector<float> changes;
   while (elapsed < 3000.0f) {
-    Frame(16.0f);
+    RunFrame(16.0f);
     elapsed += 16.0f;
     if (Text("Label_Bonus") != shown) changes.push_back(elapsed), shown = Text("Label_Bonus");
   }
@@ -125,7 +125,7 @@ TEST_F(ResultScreens, ALevelSlowerThanExpectedShowsNoBonusAndCountsNothing) {
   Open("Frm_LevelComplited.frm");
   EXPECT_EQ(Text("Label_Bonus"), "Too slow for a time bonus");
   EXPECT_EQ(Label("Label_Bonus")->Block()->colour, 0x00FCEA85u);
-  for (int i = 0; i < 100; ++i) Frame(20.0f);
+  for (int i = 0; i < 100; ++i) RunFrame(20.0f);
   EXPECT_EQ(Text("Label_Bonus"), "Too slow for a time bonus");
   EXPECT_EQ(Text("Label_StScore"), "Score: 1200");
   EXPECT_EQ(GlobalBonusCountUp.bonus, 0);
@@ -230,7 +230,7 @@ TEST_F(ResultScreens, TheRunsEndShowsItsTotalsAndSpacePressesNextWhereTheJoystic
     const float x = position[0], y = position[1];
     input.m_Keys[32] = c.space ? 1 : 0;
     joystick.m_JoystickButtons[0] = c.space ? 0 : 1;
-    Frame(16.0f);
+    RunFrame(16.0f);
     EXPECT_EQ(position[0], c.x < 0 ? x : c.x) << c.form << (c.space ? " space" : " joystick");
     EXPECT_EQ(position[1], c.y < 0 ? y : c.y) << c.form;
     input.m_Keys[32] = 0;
