@@ -108,10 +108,11 @@ class ResultLabels {
     label->m_pText = buffer;
     return buffer;
   }
-  // The label shows the message followed by the tail, cut to size - 1 characters.
-  void Join(const std::string& label, const char* message, const std::string& tail,
-            std::size_t size = sizeof(CZR_HandlerServer::LabelText::buffer)) const {
-    if (char* buffer = Buffer(label)) JoinText(Message(message).c_str(), tail, buffer, size);
+  // The label shows the message followed by the tail, cut to its buffer.
+  void Join(const std::string& label, const char* message, const std::string& tail) const {
+    if (char* buffer = Buffer(label)) {
+      JoinText(Message(message).c_str(), tail, buffer, sizeof(CZR_HandlerServer::LabelText::buffer));
+    }
   }
   // The label shows the message with its %d or %s filled.
   void Fill(const std::string& label, const char* message, TextValue value) const {
