@@ -104,7 +104,7 @@ TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered)
   ClickAt(game, 400, 345);  // OPTIONS
   ASSERT_TRUE(WaitForForm(game, "Frm_PredMenu.frm")) << game.Log();
   ExpectPlate(Settled(game), kDialog, "the options menu");
-  ClickAt(game, 400, 256);  // HELP
+  ClickAt(game, 490, 270);  // HELP
   for (int page = 1; page <= 6; ++page) {
     const std::string form = "Frm_Help_Page_" + std::to_string(page) + ".frm";
     ASSERT_TRUE(WaitForForm(game, form)) << game.Log();
@@ -113,7 +113,7 @@ TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered)
     ExpectPlate(shot, kHelp, form.c_str());
     ClickAt(game, 410, 396);  // NEXT, which closes the last page
   }
-  ClickAt(game, 400, 393);  // BACK, out of the options menu
+  ClickAt(game, 490, 338);  // BACK, out of the options menu
 
   ClickAt(game, 400, 481);  // EXIT
   ASSERT_TRUE(WaitForForm(game, "Frm_Exit.frm")) << game.Log();

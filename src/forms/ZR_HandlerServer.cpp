@@ -11,6 +11,7 @@
 #include "forms/ZR_FormManager.h"
 #include "forms/ZR_Label.h"
 #include "forms/ZR_LevelStatistics.h"
+#include "forms/ZR_OptionsScreen.h"
 
 namespace {
 
@@ -66,12 +67,15 @@ void CZR_HandlerServer::InitForm(CZR_Control* control) {
   if (!control || !m_pFrame) return;
   const std::string name(control->Block()->name, strnlen(control->Block()->name, kControlNameSize));
   InitMenuSection(control, name);
+  SetUpOptionsScreen(*m_pFrame, control);
   InitProfileSection(control, name);
 }
 
-// The screens that change as they run (options, results) are not built: no form has
-// per-frame work.
-void CZR_HandlerServer::UpdateForm(CZR_Control*) {}
+// The per-frame work of the screens that change as they run.
+void CZR_HandlerServer::UpdateForm(CZR_Control* control) {
+  if (!control || !m_pFrame) return;
+  PreviewOptions(*m_pFrame, control);
+}
 
 // ---------------------------------------------------------------------------------------
 // The steps every screen shares.
