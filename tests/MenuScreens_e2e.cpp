@@ -55,24 +55,7 @@ void ExpectPlate(const Image& shot, const Rect& form, const char* what) {
   EXPECT_GT(Count(shot, {form.x + 40, form.y + 20, form.width - 80, 36}, Gold), 150) << what << ": no caption";
 }
 
-class MenuScreens : public game_run::MenuTest {
- protected:
-  // A click at (x, y), held long enough for a slow frame to see it.
-  void ClickAt(const Game& game, int x, int y) const {
-    game.MoveMouseTo(x, y);
-    game.Xdotool({"mousedown", "1"});
-    std::this_thread::sleep_for(400ms);
-    game.Xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(300ms);
-  }
-  bool WaitForForm(const Game& game, const std::string& form, size_t times = 1) const {
-    for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
-      if (game.LogCount("CF: " + form + "\n") >= times) return true;
-      std::this_thread::sleep_for(100ms);
-    }
-    return false;
-  }
-};
+using MenuScreens = game_run::MenuTest;
 
 TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered) {
   Game game(server_);

@@ -55,23 +55,6 @@ int TimesTick(const Image& shot) {
 
 class OptionsScreen : public game_run::MenuTest {
  protected:
-  void ClickAt(const Game& game, int x, int y) const {
-    game.MoveMouseTo(x, y);
-    Press(game);
-  }
-  void Press(const Game& game) const {
-    game.Xdotool({"mousedown", "1"});
-    std::this_thread::sleep_for(400ms);
-    game.Xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(300ms);
-  }
-  bool WaitForForm(const Game& game, const std::string& form, size_t times = 1) const {
-    for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
-      if (game.LogCount("CF: " + form + "\n") >= times) return true;
-      std::this_thread::sleep_for(100ms);
-    }
-    return false;
-  }
   // From the main menu through OPTIONS and SETTINGS, the mouse then off the screen's controls.
   void OpenOptions(const Game& game, size_t times) const {
     ClickAt(game, 400, 345);  // OPTIONS
