@@ -137,6 +137,27 @@ class MenuTest : public testing::Test {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     return game.Shot();
   }
+  // A click at (x, y), held long enough for a slow frame to see it.
+  void ClickAt(const Game& game, int x, int y) const {
+    game.MoveMouseTo(x, y);
+    Press(game);
+  }
+  // A click where the mouse stands.
+  void Press(const Game& game) const {
+    game.Xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    game.Xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // Whether the run log names the form opened so many times within half a minute.
+  bool WaitForForm(const Game& game, const std::string& form, size_t times = 1) const {
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < deadline;) {
+      if (game.LogCount("CF: " + form + "\n") >= times) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
 
   d3d8_test::XServer server_{800, 600};
 };

@@ -55,24 +55,7 @@ void ExpectPlate(const Image& shot, const Rect& form, const char* what) {
   EXPECT_GT(Count(shot, {form.x + 40, form.y + 20, form.width - 80, 36}, Gold), 150) << what << ": no caption";
 }
 
-class MenuScreens : public game_run::MenuTest {
- protected:
-  // A click at (x, y), held long enough for a slow frame to see it.
-  void ClickAt(const Game& game, int x, int y) const {
-    game.MoveMouseTo(x, y);
-    game.Xdotool({"mousedown", "1"});
-    std::this_thread::sleep_for(400ms);
-    game.Xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(300ms);
-  }
-  bool WaitForForm(const Game& game, const std::string& form, size_t times = 1) const {
-    for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
-      if (game.LogCount("CF: " + form + "\n") >= times) return true;
-      std::this_thread::sleep_for(100ms);
-    }
-    return false;
-  }
-};
+using MenuScreens = game_run::MenuTest;
 
 TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered) {
   Game game(server_);
@@ -104,7 +87,7 @@ TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered)
   ClickAt(game, 400, 345);  // OPTIONS
   ASSERT_TRUE(WaitForForm(game, "Frm_PredMenu.frm")) << game.Log();
   ExpectPlate(Settled(game), kDialog, "the options menu");
-  ClickAt(game, 400, 256);  // HELP
+  ClickAt(game, 490, 270);  // HELP
   for (int page = 1; page <= 6; ++page) {
     const std::string form = "Frm_Help_Page_" + std::to_string(page) + ".frm";
     ASSERT_TRUE(WaitForForm(game, form)) << game.Log();
@@ -113,7 +96,7 @@ TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered)
     ExpectPlate(shot, kHelp, form.c_str());
     ClickAt(game, 410, 396);  // NEXT, which closes the last page
   }
-  ClickAt(game, 400, 393);  // BACK, out of the options menu
+  ClickAt(game, 490, 338);  // BACK, out of the options menu
 
   ClickAt(game, 400, 481);  // EXIT
   ASSERT_TRUE(WaitForForm(game, "Frm_Exit.frm")) << game.Log();

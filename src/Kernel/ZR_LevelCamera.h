@@ -26,6 +26,11 @@ IntroCameraState ForceIntroCamera(LevelHeader& header);
 // Sets the frame's camera from the header (after ForceIntroCamera for an intro level):
 // perspective with the intro's field of view, else orthographic with the view width.
 void SetLevelCamera(CZR_GameMainFrame& frame, const LevelHeader& header);
+// The default view of play, as the options bring it back: the intro's view forced into the
+// current level's header and set in perspective, and the frame's camera on it and at rest
+// (yaw 0, the elevation of the eye, the distance and its minimum |eye - target|). Nothing
+// without a level.
+void ResetPlayCamera(CZR_GameMainFrame& frame);
 // The level's first step: the intro's view forced on an intro level, the camera set, and
 // the frame's camera state (m_Camera: the view, and on an intro level the orbit it flies in
 // on) and the points particles face (m_CameraEye, m_CameraTarget) taken from the header.

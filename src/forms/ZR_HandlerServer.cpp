@@ -11,6 +11,7 @@
 #include "forms/ZR_FormManager.h"
 #include "forms/ZR_Label.h"
 #include "forms/ZR_LevelStatistics.h"
+#include "forms/ZR_OptionsScreen.h"
 
 namespace {
 
@@ -66,13 +67,16 @@ void CZR_HandlerServer::InitForm(CZR_Control* control) {
   if (!control || !m_pFrame) return;
   const std::string name(control->Block()->name, strnlen(control->Block()->name, kControlNameSize));
   InitMenuSection(control, name);
+  SetUpOptionsScreen(*m_pFrame, control);
   InitProfileSection(control, name);
   InitResultSection(control, name);
 }
 
+// The per-frame work of the screens that change as they run.
 void CZR_HandlerServer::UpdateForm(CZR_Control* control) {
   if (!control || !m_pFrame) return;
   const std::string name(control->Block()->name, strnlen(control->Block()->name, kControlNameSize));
+  PreviewOptions(*m_pFrame, control);
   UpdateResultSection(control, name);
 }
 

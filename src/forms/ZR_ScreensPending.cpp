@@ -18,22 +18,6 @@
     return true;                                             \
   }
 
-// Options: the form's own buttons close it; its controls only press.
-ZR_CLOSING_HANDLER(On_Click_CanselOptions)
-ZR_CLOSING_HANDLER(On_Click_ApplayOp)
-ZR_PRESS_HANDLER(On_Click_Opt_PredMenu)
-ZR_PRESS_HANDLER(On_Click_Check_Box)
-ZR_PRESS_HANDLER(On_Click_DefaultOp)
-ZR_PRESS_HANDLER(On_Click_MuteSound)
-ZR_PRESS_HANDLER(On_Click_MuteMusic)
-ZR_PRESS_HANDLER(On_Click_Right_Sound)
-ZR_PRESS_HANDLER(On_Click_Left_Sound)
-ZR_PRESS_HANDLER(On_Click_Left_Music)
-ZR_PRESS_HANDLER(On_Click_Right_Music)
-ZR_PRESS_HANDLER(On_Click_Left_Brigh)
-ZR_PRESS_HANDLER(On_Click_Right_Brigh)
-ZR_PRESS_HANDLER(On_Down_Scroller)
-
 // The stage map and level selection: back and play lead out of the map.
 ZR_CLOSING_HANDLER(On_Click_BackMap)
 ZR_CLOSING_HANDLER(On_ClickBuck_Map)

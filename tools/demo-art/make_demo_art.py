@@ -142,6 +142,115 @@ def stage_icon(path, disc, glyph):
         check=True)
 
 
+# The options screen and the menus that lead to it: the buttons of the options menu, the
+# in-game menu and the screen, the sliders' arrows (36 x 36), track and thumb, the check
+# box, and the screen's plate.
+# Each with its caption's point size: the longest caption is set smaller to clear the rim.
+OPTION_BUTTONS = {
+    "button_settings.tga": ("SETTINGS", 19),
+    "button_default.tga": ("DEFAULT", 19),
+    "button_apply.tga": ("APPLY", 19),
+    "button_resume.tga": ("RESUME", 19),
+    "button_main_menu.tga": ("MAIN MENU", 16),
+}
+OPTION_ARROWS = {"button_left.tga": -1, "button_right.tga": 1}
+
+
+def write_strip(frames, path):
+    subprocess.run(
+        ["convert"] + frames + ["+append",
+         "-define", "tga:image-origin=TopLeft", "-compress", "None", "-depth", "8", "-type", "TrueColorAlpha",
+         "+set", "date:create", "+set", "date:modify", str(path)],
+        check=True)
+
+
+def arrow_button(path, size, direction):
+    """A slider's arrow: the menu buttons' four frames, square, with a triangle pointing left
+    (-1) or right (1) in the caption's gold."""
+    frames = []
+    for body, rim, inner, fill, stroke, glow, sink in BUTTON_FRAMES:
+        middle = size // 2
+        tip, back = middle + direction * 8, middle - direction * 6
+        triangle = "polygon %d,%d %d,%d %d,%d" % (tip, middle + sink, back, middle - 9 + sink, back, middle + 9 + sink)
+        frame = ["(", "-size", "%dx%d" % (size, size), "xc:none",
+                 "-fill", body, "-stroke", rim, "-strokewidth", "3",
+                 "-draw", "roundrectangle 2,2 %d,%d 8,8" % (size - 3, size - 3),
+                 "-fill", "none", "-stroke", inner, "-strokewidth", "1",
+                 "-draw", "roundrectangle 6,6 %d,%d 5,5" % (size - 7, size - 7)]
+        if glow:
+            frame += ["(", "+clone", "-alpha", "transparent", "-stroke", "none", "-fill", glow,
+                      "-draw", triangle, "-blur", "0x3", ")", "-composite"]
+        frames += frame + ["-fill", fill, "-stroke", stroke, "-strokewidth", "2", "-draw", triangle, ")"]
+    write_strip(frames, path)
+
+
+def slider_track(path, width, height, thumb):
+    """A slider's groove, dark in a bronze line, with a tick at every tenth of the way the
+    thumb's middle travels."""
+    ticks = []
+    for k in range(11):
+        x = thumb // 2 + k * (width - thumb) // 10
+        ticks += ["-draw", "line %d,5 %d,9" % (x, x), "-draw", "line %d,%d %d,%d" % (x, height - 10, x, height - 6)]
+    write_strip(["(", "-size", "%dx%d" % (width, height), "xc:none",
+                 "-fill", "rgba(8,10,20,0.95)", "-stroke", "#7a5014", "-strokewidth", "1",
+                 "-draw", "roundrectangle 2,%d %d,%d 4,4" % (height // 2 - 5, width - 3, height // 2 + 4),
+                 "-stroke", "#b07a24", "-strokewidth", "2"] + ticks + [")"], path)
+
+
+# The thumb's four frames (normal, pressed, under the mouse, disabled): body, rim, grip.
+THUMB_FRAMES = (
+    ("#d8a040", "#3a2208", "#fff0b0"),
+    ("#a07020", "#2a1604", "#e0b860"),
+    ("#ffd070", "#3a2208", "#ffffff"),
+    ("#6a6a6a", "#202020", "#9a9a9a"),
+)
+
+
+def slider_thumb(path, width, height):
+    frames = []
+    for body, rim, grip in THUMB_FRAMES:
+        middle = width // 2
+        frames += ["(", "-size", "%dx%d" % (width, height), "xc:none",
+                   "-fill", body, "-stroke", rim, "-strokewidth", "2",
+                   "-draw", "roundrectangle 2,2 %d,%d 5,5" % (width - 3, height - 3),
+                   "-stroke", grip, "-strokewidth", "1",
+                   "-draw", "line %d,10 %d,%d" % (middle - 3, middle - 3, height - 11),
+                   "-draw", "line %d,10 %d,%d" % (middle + 2, middle + 2, height - 11), ")"]
+    write_strip(frames, path)
+
+
+def check_box(path, size):
+    """A check box's eight frames: unchecked and checked, then both under the mouse, then
+    both disabled (twice, for the two disabled frames the screens show)."""
+    normal, _, lit, disabled = BUTTON_FRAMES
+    frames = []
+    for look in (normal, lit, disabled, disabled):
+        body, rim, inner, fill, stroke = look[:5]
+        for checked in (False, True):
+            frame = ["(", "-size", "%dx%d" % (size, size), "xc:none",
+                     "-fill", body, "-stroke", rim, "-strokewidth", "3",
+                     "-draw", "roundrectangle 2,2 %d,%d 6,6" % (size - 3, size - 3),
+                     "-fill", "none", "-stroke", inner, "-strokewidth", "1",
+                     "-draw", "roundrectangle 6,6 %d,%d 4,4" % (size - 7, size - 7)]
+            if checked:
+                tick = "polyline 8,%d %d,%d %d,8" % (size // 2, size * 7 // 16, size - 9, size - 8)
+                frame += ["-stroke", stroke, "-strokewidth", "6", "-draw", tick,
+                          "-stroke", fill, "-strokewidth", "3", "-draw", tick]
+            frames += frame + [")"]
+    write_strip(frames, path)
+
+
+def option_art():
+    for name, (caption, point_size) in OPTION_BUTTONS.items():
+        button_strip(DATA / "images" / name, caption, 160, 48, point_size)
+    for name, direction in OPTION_ARROWS.items():
+        arrow_button(DATA / "images" / name, 36, direction)
+    slider_track(DATA / "images" / "slider_track.tga", 260, 36, 20)
+    slider_thumb(DATA / "images" / "slider_thumb.tga", 20, 36)
+    check_box(DATA / "images" / "check_box.tga", 32)
+    dialog_panel(DATA / "images" / "dialog_options.tga", 600, 500)
+
+
 def main():
     (DATA / "meshes").mkdir(exist_ok=True)
     (DATA / "images").mkdir(exist_ok=True)
@@ -169,6 +278,7 @@ def main():
     dialog_panel(DATA / "images" / "dialog_wide.tga", 500, 300)
     for name, (disc, glyph) in STAGE_ICONS.items():
         stage_icon(DATA / "images" / name, disc, glyph)
+    option_art()
     return 0
 
 
