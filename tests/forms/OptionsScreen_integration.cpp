@@ -417,3 +417,27 @@ TEST_F(OptionsScreen, TheOptionsMenuAndTheInGameMenuLeadToTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The in-game menu's REPLAY asks first; NO (or Escape) goes back to the menu, with the pause
+// keys working again.
+TEST_F(OptionsScreen, TheInGameMenusReplayAsksAndNoGoesBackToTheMenu) {
+  const ResourceID menu = session.Id("Frm_GameMenu.frm");
+  for (const bool byKey : {false, true}) {
+    forms->ClearStack();
+    forms->OpenForm(menu);
+    Click("Button_Replay");
+    ASSERT_EQ(forms->Top(), forms->CachedForm(session.Id("Frm_ReplayLevel.frm"))) << byKey;
+    EXPECT_EQ(GlobalOptionsOpen, 1);
+    if (byKey) {
+      Key(kEscape);
+    } else {
+      Click("Button_Replay_No");
+    }
+    EXPECT_EQ(forms->Top(), forms->CachedForm(menu)) << byKey;
+    EXPECT_EQ(GlobalOptionsOpen, 0) << byKey;
+  }
+}
+
+}  // namespace

@@ -152,6 +152,7 @@ OPTION_BUTTONS = {
     "button_apply.tga": ("APPLY", 19),
     "button_resume.tga": ("RESUME", 19),
     "button_main_menu.tga": ("MAIN MENU", 16),
+    "button_replay.tga": ("REPLAY", 19),
 }
 OPTION_ARROWS = {"button_left.tga": -1, "button_right.tga": 1}
 
