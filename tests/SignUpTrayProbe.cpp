@@ -102,13 +102,11 @@ int RunTray() {
   frame.m_hWnd = OpenMainWindow("TrayProbe", WS_VISIBLE);
   if (!frame.m_hWnd) return 2;
   GlobalFrame = &frame;
-  if (!CreateTrayIcon(frame)) {
-    Say(Visible(frame.m_hWnd) ? "no icon, window shown" : "no icon, window hidden");
-    return 3;
-  }
-  Say(Visible(frame.m_hWnd) ? "icon stands, window shown" : "icon stands");
+  const bool iconStands = CreateTrayIcon(frame);
+  if (!iconStands) Say(Visible(frame.m_hWnd) ? "no icon, window shown" : "no icon, window hidden");
+  if (iconStands) Say(Visible(frame.m_hWnd) ? "icon stands, window shown" : "icon stands");
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0)) {
+  while (iconStands && GetMessageA(&message, nullptr, 0, 0)) {
     if (message.message == kTrayMenuClosed && message.hwnd == frame.m_TrayIconData.hWnd) Say("menu");
     DispatchMessageA(&message);
     if (Visible(frame.m_hWnd)) {
@@ -118,7 +116,7 @@ int RunTray() {
   }
   GlobalFrame = nullptr;
   DestroyWindow(frame.m_hWnd);
-  return 0;
+  return iconStands ? 0 : 3;
 }
 
 }  // namespace
