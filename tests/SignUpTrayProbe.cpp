@@ -1,8 +1,9 @@
 // The sign-up dialog and the tray-icon mode run as the game runs them, on the X display of
 // the environment, for the end-to-end tests that drive them with xdotool.
 //   signup_tray_probe dialog FOLDER: writes an archive with the dialog's texts into FOLDER
-//     (where Settings.txt names the web server), shows the dialog and prints
-//     "signed-up N e-mail-kept yes|no" once it has ended; the e-mail itself is not printed.
+//     (where Settings.txt names the web server), shows the dialog (a hang-up closes it, as
+//     in the game) and prints "signed-up N e-mail-kept yes|no" once it has ended; the e-mail
+//     itself is not printed.
 //   signup_tray_probe tray: opens the main window and goes into the tray; prints "icon
 //     stands" (or "no icon, window shown"), "menu" when the icon's menu would open, and
 //     "restored" once the main window shows again, and then ends.
@@ -70,6 +71,7 @@ void WriteTexts(const std::string& folder) {
 
 int RunDialog(const std::string& folder) {
   GlobalProgramDir = folder;
+  win32::CloseOnHangUp();
   WriteTexts(folder);
   CZR_GameMainFrame frame;
   CZR_NameServer names;

@@ -161,6 +161,17 @@ TEST_F(SignUpDialog, AnEmptyFieldKeepsItOpenAndCancelEndsItUntouched) {
   EXPECT_TRUE(web.Requests().empty());
 }
 
+TEST_F(SignUpDialog, AHangUpEndsItAsCancelWould) {
+  web_test::LocalHttpServer web("REGISTERED: 0");
+  ASSERT_TRUE(Start(web));
+  Click(kSignUpFirstName);
+  Type("Ann");
+  probe_.Signal(SIGHUP);
+  EXPECT_EQ(Result(), "signed-up 0 e-mail-kept no");
+  EXPECT_EQ(probe_.WaitFor(20s), 0);
+  EXPECT_TRUE(web.Requests().empty());
+}
+
 class TrayIconOnX : public OnTheDesktop {
  protected:
   // The tray host, ready for icons.

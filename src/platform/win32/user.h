@@ -1,7 +1,7 @@
 // The Win32 user-interface calls the game makes, on SDL2: window classes and windows with
-// their window procedure, the message queue, key state, cursor, capture and message boxes.
-// SDL's events become the messages the game handles; texts cross this edge in code page
-// 1251 and are UTF-8 on the SDL side.
+// their window procedure, the message queue, key state, cursor, capture and message boxes;
+// on Xlib: dialog boxes and the system tray's icons. SDL's events become the messages the
+// game handles; texts cross this edge in code page 1251 and are UTF-8 beyond it.
 #pragma once
 
 #include <cstdint>
