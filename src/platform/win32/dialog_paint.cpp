@@ -4,34 +4,21 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/win32/dialog_object.h"
 #include "platform/win32/win32.h"
+#include "platform/win32/x_image.h"
 
 namespace win32 {
 namespace {
 
 constexpr char kFontName[] = "DejaVu Sans:pixelsize=11";
 constexpr int kTextMargin = 3;
+constexpr std::uint32_t kFace = 0xD4D0C8;
 
-// A colour as a pixel of the dialog's true-colour visual.
-unsigned long ChannelBits(unsigned long mask, std::uint32_t value) {
-  if (mask == 0) return 0;
-  int shift = 0;
-  while (!((mask >> shift) & 1)) ++shift;
-  const unsigned long top = mask >> shift;
-  return ((value * top + 127) / 255) << shift;
-}
-
-unsigned long AllocatedPixel(const Dialog& dialog, std::uint32_t rgb) {
-  const Visual& visual = *dialog.visual;
-  return ChannelBits(visual.red_mask, (rgb >> 16) & 0xFF) | ChannelBits(visual.green_mask, (rgb >> 8) & 0xFF) |
-         ChannelBits(visual.blue_mask, rgb & 0xFF);
-}
+unsigned long Pixel(const Dialog& dialog, std::uint32_t rgb) { return PixelOf(*dialog.visual, rgb); }
 
 bool AllocateTextColour(Dialog& dialog, std::uint32_t rgb, XftColor* colour) {
   XRenderColor render = {static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257),
@@ -147,31 +134,13 @@ void PaintStaticText(const Canvas& canvas, const DialogControl& control) {
   canvas.Unclip();
 }
 
-// The picture blended over the dialog's face where it is transparent.
+// The picture at its own size, blended over the dialog's face where it is transparent.
 void PaintBitmap(const Canvas& canvas, const DialogControl& control) {
   if (!control.bitmap) return;
   const ICON& picture = *control.bitmap;
-  Dialog& dialog = canvas.dialog;
-  XImage* image = XCreateImage(dialog.display, dialog.visual, static_cast<unsigned>(dialog.depth), ZPixmap, 0,
-                               nullptr, static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height),
-                               32, 0);
+  XImage* image = BlendedImage(canvas.dialog.display, picture, picture.width, picture.height, kFace);
   if (!image) return;
-  image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * picture.height));
-  const std::uint32_t face = 0xD4D0C8;
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint32_t argb = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
-      const std::uint32_t alpha = argb >> 24;
-      std::uint32_t rgb = 0;
-      for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t over = (argb >> shift) & 0xFF;
-        const std::uint32_t under = (face >> shift) & 0xFF;
-        rgb |= ((over * alpha + under * (255 - alpha)) / 255) << shift;
-      }
-      XPutPixel(image, x, y, AllocatedPixel(dialog, rgb));
-    }
-  }
-  XPutImage(dialog.display, canvas.pixmap, canvas.gc, image, 0, 0, control.x + 2, control.y + 2,
+  XPutImage(canvas.dialog.display, canvas.pixmap, canvas.gc, image, 0, 0, control.x + 2, control.y + 2,
             static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height));
   XDestroyImage(image);
   if (control.style & SS_SUNKEN) canvas.Edge(control.x, control.y, picture.width + 4, picture.height + 4, true);
@@ -297,13 +266,13 @@ bool PrepareDialogDrawing(Dialog& dialog) {
   dialog.font = XftFontOpenName(dialog.display, DefaultScreen(dialog.display), kFontName);
   if (!dialog.font) return false;
   DialogPalette& p = dialog.palette;
-  p.face = AllocatedPixel(dialog, 0xD4D0C8);
-  p.light = AllocatedPixel(dialog, 0xFFFFFF);
-  p.shadow = AllocatedPixel(dialog, 0x808080);
-  p.darkShadow = AllocatedPixel(dialog, 0x404040);
-  p.window = AllocatedPixel(dialog, 0xFFFFFF);
-  p.text = AllocatedPixel(dialog, 0x000000);
-  p.highlight = AllocatedPixel(dialog, 0x0A246A);
+  p.face = Pixel(dialog, kFace);
+  p.light = Pixel(dialog, 0xFFFFFF);
+  p.shadow = Pixel(dialog, 0x808080);
+  p.darkShadow = Pixel(dialog, 0x404040);
+  p.window = Pixel(dialog, 0xFFFFFF);
+  p.text = Pixel(dialog, 0x000000);
+  p.highlight = Pixel(dialog, 0x0A246A);
   return AllocateTextColour(dialog, 0x000000, &p.textColour) &&
          AllocateTextColour(dialog, 0xFFFFFF, &p.highlightTextColour);
 }

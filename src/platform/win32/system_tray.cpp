@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/win32/message_queue.h"
 #include "platform/win32/win32.h"
 #include "platform/win32/x_errors.h"
+#include "platform/win32/x_image.h"
 
 namespace win32 {
 namespace {
@@ -55,45 +55,15 @@ std::vector<std::unique_ptr<TrayIcon>>& Icons() {
   return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False));
 }
 
-unsigned long Channel(unsigned long mask, std::uint32_t value) {
-  if (mask == 0) return 0;
-  int shift = 0;
-  while (!((mask >> shift) & 1)) ++shift;
-  return ((value * (mask >> shift) + 127) / 255) << shift;
-}
-
 // The icon scaled to the window, blended over a neutral grey where it is transparent.
 void DrawIcon(const TrayIcon& icon) {
-  if (!icon.icon || icon.icon->width <= 0 || icon.icon->height <= 0) return;
-  Display* display = icon.display;
-  const int screen = DefaultScreen(display);
-  Visual* visual = DefaultVisual(display, screen);
-  if (visual->c_class != TrueColor) return;
-  XImage* image = XCreateImage(display, visual, static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, 0,
-                               nullptr, static_cast<unsigned>(icon.width), static_cast<unsigned>(icon.height), 32, 0);
+  if (!icon.icon) return;
+  XImage* image = BlendedImage(icon.display, *icon.icon, icon.width, icon.height, kBackground);
   if (!image) return;
-  image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * icon.height));
-  const ICON& picture = *icon.icon;
-  for (int y = 0; y < icon.height; ++y) {
-    for (int x = 0; x < icon.width; ++x) {
-      const int sourceX = x * picture.width / icon.width;
-      const int sourceY = y * picture.height / icon.height;
-      const std::uint32_t argb = picture.pixels[static_cast<std::size_t>(sourceY) * picture.width + sourceX];
-      const std::uint32_t alpha = argb >> 24;
-      std::uint32_t rgb[3];
-      for (int c = 0; c < 3; ++c) {
-        const int shift = 16 - 8 * c;
-        rgb[c] = (((argb >> shift) & 0xFF) * alpha + ((kBackground >> shift) & 0xFF) * (255 - alpha)) / 255;
-      }
-      XPutPixel(image, x, y,
-                Channel(visual->red_mask, rgb[0]) | Channel(visual->green_mask, rgb[1]) |
-                    Channel(visual->blue_mask, rgb[2]));
-    }
-  }
-  const GC gc = XCreateGC(display, icon.window, 0, nullptr);
-  XPutImage(display, icon.window, gc, image, 0, 0, 0, 0, static_cast<unsigned>(icon.width),
+  const GC gc = XCreateGC(icon.display, icon.window, 0, nullptr);
+  XPutImage(icon.display, icon.window, gc, image, 0, 0, 0, 0, static_cast<unsigned>(icon.width),
             static_cast<unsigned>(icon.height));
-  XFreeGC(display, gc);
+  XFreeGC(icon.display, gc);
   XDestroyImage(image);
 }
 
@@ -138,9 +108,7 @@ bool AddIcon(TrayIcon& icon, const char* tip) {
   const Visual& visual = *DefaultVisual(icon.display, DefaultScreen(icon.display));
   XSetWindowAttributes attributes = {};
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
-  attributes.background_pixel = Channel(visual.red_mask, (kBackground >> 16) & 0xFF) |
-                                Channel(visual.green_mask, (kBackground >> 8) & 0xFF) |
-                                Channel(visual.blue_mask, kBackground & 0xFF);
+  attributes.background_pixel = PixelOf(visual, kBackground);
   icon.window = XCreateWindow(icon.display, DefaultRootWindow(icon.display), 0, 0, kIconSize, kIconSize, 0,
                               CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixel, &attributes);
   if (!icon.window) {
