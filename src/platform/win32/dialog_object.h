@@ -72,7 +72,16 @@ struct Dialog : Window {
 // The running dialog of a handle, or null.
 Dialog* DialogOf(HWND window);
 
-// Where the list of the list box at index lies in the dialog.
+// The input of the dialog's window (dialog_input.cpp): WM_COMMAND with the id and
+// BN_CLICKED to the procedure; the focus to the next (step 1) or the previous (-1) tab stop;
+// a button's press and release, a key's press.
+void SendCommand(Dialog& dialog, int id);
+void MoveDialogFocus(Dialog& dialog, int step);
+void PressInDialog(Dialog& dialog, const XButtonEvent& press);
+void ReleaseInDialog(Dialog& dialog, const XButtonEvent& release);
+void KeyInDialog(Dialog& dialog, XKeyEvent& key);
+
+// Where the list box's list lies in the dialog while it is open.
 OpenList OpenListOf(const Dialog& dialog, const DialogControl& box);
 // Draws the whole dialog.
 void PaintDialog(Dialog& dialog);
