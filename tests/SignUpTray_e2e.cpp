@@ -133,8 +133,11 @@ TEST_F(SignUpDialog, OpensCentredAndSendsWhatWasTypedAndChosen) {
   Key("Tab");
   Type("ann@mail.example");
   Click(kSignUpCity);
-  Type("New Yorkk");
-  Key("BackSpace");
+  // On a Russian layout: "москвы", one letter taken back, then "а".
+  for (const char* key : {"Cyrillic_em", "Cyrillic_o", "Cyrillic_es", "Cyrillic_ka", "Cyrillic_ve", "Cyrillic_yeru",
+                          "BackSpace", "Cyrillic_a"}) {
+    Key(key);
+  }
   Click(kSignUpCountry);
   Type("c");
   Key("Down");
@@ -146,7 +149,7 @@ TEST_F(SignUpDialog, OpensCentredAndSendsWhatWasTypedAndChosen) {
   ASSERT_EQ(web.Requests().size(), 1u);
   EXPECT_EQ(web.Requests()[0],
             "GET /cgi-bin/serv_reg.pl?NEW=1&PROECT=vaskdrift&EMAIL=ann%40mail.example&FIRST_NAME=Ann%20Lee"
-            "&LAST_NAME=O%27Neil&COUNTRY=Cameroon&CITY=New%20York HTTP/1.1");
+            "&LAST_NAME=O%27Neil&COUNTRY=Cameroon&CITY=%EC%EE%F1%EA%E2%E0 HTTP/1.1");
 }
 
 TEST_F(SignUpDialog, AnEmptyFieldKeepsItOpenAndCancelEndsItUntouched) {

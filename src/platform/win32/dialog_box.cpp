@@ -102,6 +102,10 @@ void TakeEvent(Dialog& dialog, XEvent& event) {
     case Expose:
       if (event.xexpose.count == 0) PaintDialog(dialog);
       return;
+    case MappingNotify:
+      // A keyboard layout switched (or a key remapped): key symbols are looked up anew.
+      XRefreshKeyboardMapping(&event.xmapping);
+      return;
     case MapNotify:
       XSetInputFocus(dialog.display, dialog.xWindow, RevertToParent, CurrentTime);
       return;

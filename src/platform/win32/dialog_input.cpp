@@ -64,12 +64,29 @@ void PressOnOpenList(Dialog& dialog, const XButtonEvent& press) {
   CloseList(dialog);
 }
 
-// The typed character as code page 1251, or nothing: Latin-1 key symbols and the Unicode
-// ones.
+// The Cyrillic key symbols 0x6C0 to 0x6FF stand in the order of KOI8-R's letters.
+constexpr char16_t kCyrillicLetters[] =
+    u"\u044E\u0430\u0431\u0446\u0434\u0435\u0444\u0433\u0445\u0438\u0439\u043A\u043B\u043C\u043D\u043E"
+    u"\u043F\u044F\u0440\u0441\u0442\u0443\u0436\u0432\u044C\u044B\u0437\u0448\u044D\u0449\u0447\u044A"
+    u"\u042E\u0410\u0411\u0426\u0414\u0415\u0424\u0413\u0425\u0418\u0419\u041A\u041B\u041C\u041D\u041E"
+    u"\u041F\u042F\u0420\u0421\u0422\u0423\u0416\u0412\u042C\u042B\u0417\u0428\u042D\u0429\u0427\u042A";
+constexpr KeySym kCyrillicSmallIo = 0x6A3, kCyrillicCapitalIo = 0x6B3, kCyrillicFirstLetter = 0x6C0;
+
+std::uint32_t CharacterOf(KeySym symbol) {
+  if ((symbol >= 0x20 && symbol <= 0x7E) || (symbol >= 0xA0 && symbol <= 0xFF)) return static_cast<std::uint32_t>(symbol);
+  if (symbol >= 0x01000100 && symbol <= 0x0110FFFF) return static_cast<std::uint32_t>(symbol - 0x01000000);
+  if (symbol == kCyrillicSmallIo) return 0x451;
+  if (symbol == kCyrillicCapitalIo) return 0x401;
+  if (symbol >= kCyrillicFirstLetter && symbol < kCyrillicFirstLetter + 64) {
+    return kCyrillicLetters[symbol - kCyrillicFirstLetter];
+  }
+  return 0;
+}
+
+// The typed character as code page 1251, or nothing: Latin-1, Cyrillic and Unicode key
+// symbols.
 std::string TypedText(KeySym symbol) {
-  std::uint32_t code = 0;
-  if ((symbol >= 0x20 && symbol <= 0x7E) || (symbol >= 0xA0 && symbol <= 0xFF)) code = static_cast<std::uint32_t>(symbol);
-  if (symbol >= 0x01000100 && symbol <= 0x0110FFFF) code = static_cast<std::uint32_t>(symbol - 0x01000000);
+  const std::uint32_t code = CharacterOf(symbol);
   if (code == 0) return {};
   std::string utf8;
   if (code < 0x80) {
