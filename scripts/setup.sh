@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libode-dev libbullet-dev
-  libsdl2-dev libx11-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libegl1-mesa-dev
+  libsdl2-dev libx11-dev libxft-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libegl1-mesa-dev
   libopenal-dev libfluidsynth-dev timgm6mb-soundfont
   libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libstb-dev libfreetype-dev
   libcurl4-openssl-dev fonts-dejavu-core

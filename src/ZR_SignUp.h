@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/user.h"
+
+class CZR_GameMainFrame;
 struct SaveBlock;
 
 // The e-mail of the last accepted sign-up, blanks removed; empty until then.
@@ -36,3 +39,15 @@ struct SignUpAnswer {
 // ("Text_Congratulations.msg"; GlobalSignUpEmail kept, the save block's signed-up byte set)
 // or 0 ("Text_Unable_to_connect.msg").
 SignUpAnswer OnSignUpOk(const SignUpFields& fields, SaveBlock& save);
+
+// Shows the sign-up dialog modally unless the save block says the player signed up, while
+// GlobalLevelSwitching keeps the frame pass idle; an accepted sign-up sets the save block's
+// signed-up byte. Afterwards the system cursor is hidden once and GlobalLevelSwitching and
+// GlobalWindowHidden are clear. Nothing in the game calls it.
+void ShowSignUpDialog(CZR_GameMainFrame& frame);
+
+// The dialog's procedure: at WM_INITDIALOG it centres the dialog on the screen, sets the
+// caption and the texts from the archive and fills the country box; Cancel ends it with 0;
+// OK reads the fields, answers with OnSignUpOk on GlobalFrame's save block and shows the
+// answer's message box (owned by the dialog, captioned "Text_Reg_Title.msg").
+INT_PTR SignUpDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_Log.h"
 #include "ZR_Application.h"
+#include "ZR_ProgramIcon.h"
 #include "platform/win32/win32.h"
 
 namespace {
@@ -44,6 +45,7 @@ bool CreateTrayIcon(CZR_GameMainFrame& frame) {
   data.uID = kTrayIconId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kTrayCallbackMessage;
+  data.hIcon = LoadProgramIcon(kProgramIconId);
   std::strncpy(data.szTip, GlobalExeName.c_str(), sizeof data.szTip - 1);
   if (!Shell_NotifyIconA(NIM_ADD, &data)) {
     Log(GetLastError() == ERROR_NO_SYSTEM_TRAY

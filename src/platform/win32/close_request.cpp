@@ -22,6 +22,8 @@ void OnHangUp(int) { RequestClose(); }
 
 void RequestClose() noexcept { closeRequested.store(true); }
 
+bool CloseRequestPending() { return closeRequested.load(); }
+
 void CloseOnHangUp() {
   struct sigaction action = {};
   action.sa_handler = OnHangUp;

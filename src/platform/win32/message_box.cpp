@@ -12,11 +12,10 @@ namespace {
 // The button a box is answered with at once, by VASKDRIFT_DIALOG_ANSWER: "ok" (the Enter
 // key's button) or "cancel" (the Escape key's); -1 when the player answers it.
 int PresetAnswer(const std::vector<SDL_MessageBoxButtonData>& buttons) {
-  const char* answer = std::getenv("VASKDRIFT_DIALOG_ANSWER");
-  if (!answer) return -1;
-  const Uint32 wanted = std::strcmp(answer, "ok") == 0       ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT
-                        : std::strcmp(answer, "cancel") == 0 ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT
-                                                             : 0;
+  const int preset = win32::PresetAnswer();
+  if (preset == 0) return -1;
+  const Uint32 wanted =
+      preset == IDOK ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
   for (const auto& button : buttons) {
     if (button.flags & wanted) return button.buttonid;
   }
@@ -30,6 +29,35 @@ const char* LabelOf(const std::vector<SDL_MessageBoxButtonData>& buttons, int id
   return "";
 }
 
+// The SDL window a box is kept above: the owner's, or for a dialog SDL's view of the
+// dialog's X window, made for the box's time (SDL places a box over its parent and marks it
+// as the parent's transient window). None when the owner is neither.
+class BoxParent {
+ public:
+  explicit BoxParent(HWND owner) {
+    if (IsWindow(owner)) {
+      window_ = owner->sdl;
+      return;
+    }
+    const unsigned long dialog = win32::DialogXWindow(owner);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (dialog && driver && std::strcmp(driver, "x11") == 0) {
+      window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(dialog));
+      made_ = window_ != nullptr;
+    }
+  }
+  ~BoxParent() {
+    if (made_) SDL_DestroyWindow(window_);
+  }
+  BoxParent(const BoxParent&) = delete;
+  BoxParent& operator=(const BoxParent&) = delete;
+  SDL_Window* Window() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  bool made_ = false;
+};
+
 // Shows the box and returns the chosen button's id; `cancel` when it is closed without one,
 // -1 when no box can be shown (its text then goes to standard error).
 int ShowBox(Uint32 flags, HWND owner, const std::string& captionUtf8, const std::string& textUtf8,
@@ -40,8 +68,9 @@ int ShowBox(Uint32 flags, HWND owner, const std::string& captionUtf8, const std:
                  LabelOf(buttons, preset));
     return preset;
   }
+  const BoxParent parent(owner);
   const SDL_MessageBoxData box = {flags,
-                                  IsWindow(owner) ? owner->sdl : nullptr,
+                                  parent.Window(),
                                   captionUtf8.c_str(),
                                   textUtf8.c_str(),
                                   static_cast<int>(buttons.size()),
@@ -57,6 +86,17 @@ int ShowBox(Uint32 flags, HWND owner, const std::string& captionUtf8, const std:
 }
 
 }  // namespace
+
+namespace win32 {
+
+int PresetAnswer() {
+  const char* answer = std::getenv("VASKDRIFT_DIALOG_ANSWER");
+  if (!answer) return 0;
+  if (std::strcmp(answer, "ok") == 0) return IDOK;
+  return std::strcmp(answer, "cancel") == 0 ? IDCANCEL : 0;
+}
+
+}  // namespace win32
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   const std::string textUtf8 = win32::Cp1251ToUtf8(text ? text : "");

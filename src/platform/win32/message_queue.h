@@ -14,6 +14,10 @@ void QueueInput(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
 void TranslateEvent(const SDL_Event& event);
 // Queues WM_CLOSE to every live window (close_request.cpp).
 void CloseEveryWindow();
+// Posts the tray icons' clicks to their windows (system_tray.cpp).
+void PumpTrayEvents();
+// Whether RequestClose was called and the request is not served yet (close_request.cpp).
+bool CloseRequestPending();
 // Closes every window when RequestClose was called since the last time and a window is
 // open to take it (close_request.cpp).
 void ServeCloseRequest();

@@ -75,6 +75,7 @@ bool WaitForEvent(SDL_Event* event) { return SDL_WaitEventTimeout(event, kCloseR
 
 void PumpEvents() {
   ServeCloseRequest();
+  PumpTrayEvents();
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) TranslateEvent(event);

@@ -1,7 +1,7 @@
 // The Win32 user-interface calls the game makes, on SDL2: window classes and windows with
-// their window procedure, the message queue, key state, cursor, capture and message boxes.
-// SDL's events become the messages the game handles; texts cross this edge in code page
-// 1251 and are UTF-8 on the SDL side.
+// their window procedure, the message queue, key state, cursor, capture and message boxes;
+// on Xlib: dialog boxes and the system tray's icons. SDL's events become the messages the
+// game handles; texts cross this edge in code page 1251 and are UTF-8 beyond it.
 #pragma once
 
 #include <cstdint>
@@ -245,21 +245,107 @@ struct DialogText {
 INT_PTR ShowDialog(const DialogText& dialog);
 
 // ---------------------------------------------------------------------------------------
-// Notification icons in the desktop's system tray.
+// Modal dialog boxes from a dialog template, drawn with Xlib (text with Xft, DejaVu Sans)
+// on the X display of the environment, on a connection of their own.
+
+constexpr UINT WM_INITDIALOG = 0x0110;  // wParam: 0; lParam: the dialog's parameter
+constexpr WORD BN_CLICKED = 0;          // HIWORD(wParam) of a button's WM_COMMAND
+
+// Dialog units: a quarter of the dialog font's average character width and an eighth of its
+// height, those of an 8-point font: 6 x 13 pixels.
+constexpr int kDialogBaseUnitX = 6;
+constexpr int kDialogBaseUnitY = 13;
+
+// Control styles the templates use.
+constexpr DWORD WS_TABSTOP = 0x00010000u, WS_VSCROLL = 0x00200000u, WS_GROUP = 0x00020000u;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x1, BS_GROUPBOX = 0x7;
+constexpr DWORD ES_AUTOHSCROLL = 0x80;
+constexpr DWORD SS_RIGHT = 0x2, SS_BITMAP = 0xE, SS_CENTERIMAGE = 0x200, SS_SUNKEN = 0x1000;
+constexpr DWORD CBS_DROPDOWNLIST = 0x3, CBS_SORT = 0x100;
+
+enum class DialogControlClass { kButton, kEdit, kStatic, kComboBox };
+
+// One control: position and size in dialog units, its first text (code page 1251) and, for
+// an SS_BITMAP static, its picture, drawn at its own size.
+struct DLGITEMTEMPLATE {
+  DialogControlClass controlClass;
+  int id;
+  DWORD style;
+  int x, y, cx, cy;
+  std::string text;
+  HICON bitmap = nullptr;
+};
+// A dialog's client size in dialog units, its caption and its controls; the controls
+// that have WS_TABSTOP take the focus in this order (Tab forward, Shift+Tab back).
+struct DLGTEMPLATE {
+  std::string caption;
+  int cx, cy;
+  std::vector<DLGITEMTEMPLATE> items;
+};
+
+using DLGPROC = INT_PTR (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Runs the dialog modally: sends WM_INITDIALOG (TRUE back puts the focus on the first tab
+// stop), shows it, and sends WM_COMMAND with the control's id and BN_CLICKED for a clicked
+// button, IDOK for Enter (outside an open list), IDCANCEL for Escape and for the window's
+// close button, until EndDialog; returns EndDialog's result. Mouse: a click focuses an edit
+// field or the list box, presses a button, opens or closes the list box's list (wheel
+// scrolls, a click chooses); keys: typing and Backspace in an edit field, Up, Down, Home,
+// End and a letter in the list box, Space presses a focused button. A close request of the
+// program (win32::RequestClose) ends it as IDCANCEL does and stays for the message loop.
+// VASKDRIFT_DIALOG_ANSWER (see MessageBoxA) sends IDOK or IDCANCEL at once instead, before
+// the dialog shows, and ends a dialog that stays open with 0. -1 when it cannot be shown
+// (no X display, no font); the owner has no meaning here.
+INT_PTR DialogBoxIndirectParamA(const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPROC procedure, LPARAM parameter);
+// Ends the dialog with the result once its procedure returns; FALSE for a handle that is no
+// running dialog.
+BOOL EndDialog(HWND dialog, INT_PTR result);
+// The control's text (the chosen entry's for a list box), cut to size - 1 bytes and
+// NUL-terminated; returns its length. 0 and an empty text for an unknown control.
+UINT GetDlgItemTextA(HWND dialog, int id, char* text, int size);
+BOOL SetDlgItemTextA(HWND dialog, int id, const char* text);
+// The caption of a dialog.
+BOOL SetWindowTextA(HWND window, const char* text);
+
+// List box messages: CB_ADDSTRING (lParam the text; returns its index, in sorted place for
+// CBS_SORT, comparing without regard to ASCII case), CB_GETCOUNT, CB_GETCURSEL (CB_ERR while
+// nothing is chosen), CB_SETCURSEL (wParam the index, -1 for none), CB_GETLBTEXT (wParam
+// the index, lParam a buffer large enough; returns the length). CB_ERR for anything else.
+constexpr UINT CB_ADDSTRING = 0x0143, CB_GETCOUNT = 0x0146, CB_GETCURSEL = 0x0147,
+               CB_GETLBTEXT = 0x0148, CB_SETCURSEL = 0x014E;
+constexpr LRESULT CB_ERR = -1;
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A dialog's place on the screen and its size: its client area (the window manager keeps
+// the frame outside). FALSE for a handle that is no running dialog. MoveWindow places a
+// dialog (its size stays), InvalidateRect has it drawn anew, and a message box it owns is
+// kept above it.
+BOOL GetWindowRect(HWND window, RECT* rect);
+
+// ---------------------------------------------------------------------------------------
+// Notification icons in the desktop's system tray: the freedesktop system-tray protocol on
+// X11, through a connection of the layer's own.
 
 constexpr DWORD NIM_ADD = 0x0, NIM_DELETE = 0x2;
 constexpr UINT NIF_MESSAGE = 0x1, NIF_ICON = 0x2, NIF_TIP = 0x4;
-// What the game fills of the icon's record; the icon has no meaning here.
+// What the game fills of the icon's record.
 struct NOTIFYICONDATAA {
   HWND hWnd;
   UINT uID;
   UINT uFlags;
   UINT uCallbackMessage;
+  HICON hIcon;
   char szTip[128];
 };
-// The system tray's icons are not offered: NIM_ADD returns FALSE, with
-// ERROR_NO_SYSTEM_TRAY when the desktop has no tray (no X11 display, or no owner of its
-// tray selection) and ERROR_NOT_SUPPORTED when it has one. NIM_DELETE returns TRUE.
+// NIM_ADD asks the tray (the owner of the selection _NET_SYSTEM_TRAY_S<screen>) to dock an
+// icon window (XEmbed) that draws hIcon scaled to its size and is named by szTip. FALSE,
+// with ERROR_NO_SYSTEM_TRAY, when the game's window is not on X11 or no tray is there. A
+// press or release of the left or right button on the icon posts uCallbackMessage to hWnd
+// with wParam uID and lParam WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN or WM_RBUTTONUP,
+// read as the message queue reads its input. When the tray goes away with the icon, hWnd
+// gets the left press as a click would, so that a window hidden behind the icon can come
+// back. ERROR_NOT_SUPPORTED when the icon window cannot be made. NIM_DELETE takes the icon
+// of hWnd and uID away; FALSE when there is none.
 constexpr DWORD ERROR_NOT_SUPPORTED = 50;
 constexpr DWORD ERROR_NO_SYSTEM_TRAY = 1460;
 BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data);

@@ -119,6 +119,7 @@ BOOL ShowWindow(HWND window, int command) {
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+  if (win32::MoveDialog(window, x, y)) return TRUE;
   if (!IsWindow(window) || width <= 0 || height <= 0) return FALSE;
   SDL_SetWindowPosition(window->sdl, x, y);
   int currentWidth = 0, currentHeight = 0;
@@ -129,6 +130,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
 }
 
 BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+  if (win32::InvalidateDialog(window)) return TRUE;
   if (!IsWindow(window)) return FALSE;
   window->needsPaint = true;
   return TRUE;

@@ -46,4 +46,14 @@ Window* CaptureWindow();
 void ForgetWindowInput(Window* window);
 void ForgetWindowMessages(Window* window);
 
+// VASKDRIFT_DIALOG_ANSWER's button (message_box.cpp): IDOK for "ok", IDCANCEL for
+// "cancel", 0 when it is not set (a person answers).
+int PresetAnswer();
+
+// For a running dialog's handle (dialog_box.cpp): its X window, 0 for any other handle;
+// moving it to (x, y) and having it drawn anew, false for any other handle.
+unsigned long DialogXWindow(HWND window);
+bool MoveDialog(HWND window, int x, int y);
+bool InvalidateDialog(HWND window);
+
 }  // namespace win32
