@@ -67,6 +67,7 @@ void CZR_HandlerServer::InitForm(CZR_Control* control) {
   const std::string name(control->Block()->name, strnlen(control->Block()->name, kControlNameSize));
   InitMenuSection(control, name);
   InitProfileSection(control, name);
+  InitMapSection(control, name);
 }
 
 // The screens that change as they run (options, results) are not built: no form has

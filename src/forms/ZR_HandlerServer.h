@@ -114,11 +114,22 @@ class CZR_HandlerServer {
   void ApplySettings();
   void ResetSettings();
   const char* SelectedName() const;
+  // The stage map's and the level selection's set-up sections and their steps.
+  void InitMapSection(CZR_Control* control, const std::string& name);
+  void SetUpStageMap(CZR_Form* form);
+  void SetUpLevelChoice(CZR_Form* form);
+  void SetUpLevelFrames(CZR_Form* form);
+  void EnterCurrentStage();
+  bool StartLevel(int levelIndex);
+  void LeaveForMainMenu();
+  void PlayInterfaceEvent(int entry);
 
   CZR_GameMainFrame* m_pFrame;
   std::vector<EventHandler> m_handlers;
   const CZR_NameServer* m_pNameServer;
   CZR_OwnPictures m_pictures;
+  // The level selection's slot numbers, one text per slot.
+  char m_levelNumbers[5][512] = {};
 };
 
 // Screen state shared by the handlers (0 or null at start).

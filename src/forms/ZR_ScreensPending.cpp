@@ -48,22 +48,6 @@ ZR_PRESS_HANDLER(On_Click_Left_Brigh)
 ZR_PRESS_HANDLER(On_Click_Right_Brigh)
 ZR_PRESS_HANDLER(On_Down_Scroller)
 
-// The stage map and level selection: back and play lead out of the map.
-ZR_CLOSING_HANDLER(On_Click_BackMap)
-ZR_CLOSING_HANDLER(On_ClickBuck_Map)
-ZR_CLOSING_HANDLER(OnClickBackSelLevel)
-ZR_CLOSING_HANDLER(On_Click_PlayMap)
-ZR_CLOSING_HANDLER(OnClickPlaySelLevels)
-ZR_PRESS_HANDLER(OnFocusOreol)
-ZR_PRESS_HANDLER(OnLoseFocusOreol)
-ZR_PRESS_HANDLER(OnClickStageLock)
-ZR_PRESS_HANDLER(OnClickOreol)
-ZR_PRESS_HANDLER(OnLevelSelClLeft)
-ZR_PRESS_HANDLER(OnLevelSelClRight)
-ZR_PRESS_HANDLER(OnFocusLevels)
-ZR_PRESS_HANDLER(OnLoseFocusLevels)
-ZR_PRESS_HANDLER(OnClickLevels)
-
 // Results and the hall of fame.
 ZR_MENU_HANDLER(OnClickNextLevel)
 ZR_MENU_HANDLER(OnClickLoading)

@@ -9,6 +9,7 @@ import subprocess
 import sys
 
 import images
+import map_art
 import meshes
 
 DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
@@ -133,6 +134,7 @@ def main():
     dialog_panel(DATA / "images" / "dialog.tga", 450, 300)
     dialog_panel(DATA / "images" / "dialog_tall.tga", 500, 460)
     dialog_panel(DATA / "images" / "dialog_wide.tga", 500, 300)
+    map_art.make(DATA / "images", button_strip)
     return 0
 
 
