@@ -300,6 +300,37 @@ TEST_F(StageMap, WithoutAPlayerTheScreensLeadBackToTheMainMenu) {
   EXPECT_EQ(StartedLevel(), -1);
 }
 
+// The main menu's pictures load as the selection's do, and draw: the continue dialog's
+// thumbnail at its control's place, the first screen's picture over the whole screen.
+TEST_F(StageMap, TheContinueDialogsThumbnailAndTheFirstScreensPictureDraw) {
+  const std::filesystem::path folder = session.archive.scratch.path();
+  std::filesystem::create_directories(folder / "DataLevel");
+  image_files::Picture green{250, 200, std::vector<std::uint32_t>(250 * 200, 0xFF20C040)};
+  ASSERT_TRUE(image_files::WriteFile((folder / "DataLevel" / "ScrLevel_6.bmp").string(), image_files::Bmp24(green)));
+  player.runLevelIndex = 6;
+  CZR_Control level(nullptr, &input, nullptr);
+  std::strcpy(level.Block()->name, "Pictures_Level");
+  level.Block()->position[0] = level.Block()->position[1] = 100.0f;
+  forms->HandlerServer()->InitForm(&level);
+  const controls::Drawn thumbnail = controls::Find(DrawSpriteFrame([&] { level.Draw(); }), 0x20C040);
+  EXPECT_EQ(thumbnail.count, 240 * 180);
+  EXPECT_EQ(thumbnail.left, 100);
+  EXPECT_EQ(thumbnail.top, 100);
+
+  image_files::Picture blue{64, 64, std::vector<std::uint32_t>(64 * 64, 0xFF2040C0)};
+  ASSERT_TRUE(image_files::WriteFile((folder / "loading.jpg").string(), image_files::Bmp24(blue)));
+  CZR_Form first(nullptr, &input, &session.archive.frame);
+  std::strcpy(first.Block()->name, "Frm_FirstScreen.frm");
+  auto picture = std::make_unique<CZR_Control>(&first, &input, nullptr);
+  std::strcpy(picture->Block()->name, "Pict");
+  first.AddControl(std::move(picture), false);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  forms->HandlerServer()->InitForm(&first);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(controls::Find(DrawSpriteFrame([&] { first.Draw(); }), 0x2040C0).count, 800 * 600);
+}
+
 // The thumbnail the frame took of a level shows in its slot, 240 x 180 at the picture's place
 // (under its number and its name).
 TEST_F(StageMap, ALevelsThumbnailShowsInItsSlot) {
