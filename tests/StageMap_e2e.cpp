@@ -22,16 +22,14 @@ namespace {
 using namespace std::chrono_literals;
 using d3d8_test::Image;
 using game_run::Blue;
+using game_run::Count;
 using game_run::Game;
 using game_run::Green;
 using game_run::Red;
+using game_run::Rect;
 namespace fs = std::filesystem;
 
 constexpr char kShots[] = "map-shots";
-
-struct Rect {
-  int x, y, width, height;
-};
 
 // Where the demo's map and level selection put their parts.
 constexpr Rect kEgyptFlag{160, 98, 30, 20};
@@ -47,14 +45,6 @@ bool StoneGrey(uint32_t p) {
 }
 bool CrestRed(uint32_t p) { return Red(p) > 110 && Green(p) < 60 && Blue(p) < 60; }
 bool Gold(uint32_t p) { return Red(p) > 150 && Green(p) > 100 && Red(p) > Blue(p) + 60; }
-
-int Count(const Image& shot, const Rect& r, bool (*test)(uint32_t)) {
-  int found = 0;
-  for (int y = r.y; y < r.y + r.height; ++y) {
-    for (int x = r.x; x < r.x + r.width; ++x) found += test(shot.At(x, y));
-  }
-  return found;
-}
 
 int Differing(const Image& a, const Image& b) {
   int differing = 0;
@@ -84,13 +74,6 @@ void WriteSaveOfAPlayerAtLevel7(const fs::path& folder) {
 
 class StageMapScreens : public game_run::MenuTest {
  protected:
-  void ClickAt(const Game& game, int x, int y) const {
-    game.MoveMouseTo(x, y);
-    game.Xdotool({"mousedown", "1"});
-    std::this_thread::sleep_for(400ms);
-    game.Xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(300ms);
-  }
   bool WaitFor(const Game& game, const std::string& line) const {
     for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
       if (game.LogCount(line) >= 1) return true;

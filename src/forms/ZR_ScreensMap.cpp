@@ -344,10 +344,4 @@ bool CZR_HandlerServer::OnClickPlaySelLevels(CZR_Control* control) {
   return true;
 }
 
-bool CZR_HandlerServer::OnClickBackSelLevel(CZR_Control* control) {
-  ClearKey(kEscape);
-  UndoPress(control);
-  Close();
-  Open(kMapForm);
-  return true;
-}
+bool CZR_HandlerServer::OnClickBackSelLevel(CZR_Control* control) { return On_ClickBuck_Map(control); }
