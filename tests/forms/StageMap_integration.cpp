@@ -331,6 +331,30 @@ TEST_F(StageMap, TheContinueDialogsThumbnailAndTheFirstScreensPictureDraw) {
   EXPECT_EQ(controls::Find(DrawSpriteFrame([&] { first.Draw(); }), 0x2040C0).count, 800 * 600);
 }
 
+// The demo's continue dialog shows the run under way with its level's thumbnail; a new game
+// leaves it for the map.
+TEST_F(StageMap, TheContinueDialogShowsTheRunUnderWayAndANewGameGoesToTheMap) {
+  const std::filesystem::path folder = session.archive.scratch.path() / "DataLevel";
+  std::filesystem::create_directories(folder);
+  image_files::Picture green{250, 200, std::vector<std::uint32_t>(250 * 200, 0xFF20C040)};
+  ASSERT_TRUE(image_files::WriteFile((folder / "ScrLevel_2.bmp").string(), image_files::Bmp24(green)));
+  player.runScore = 1250;
+  player.runLevelIndex = 2;
+  forms->OpenForm(session.Id("Frm_MianForm.frm"));
+  Raise("OnClickPlayGame", "Button_Play");
+  ASSERT_EQ(TopName(), "Frm_ContinueGame.frm");
+  EXPECT_EQ(Text("Label_LevelName"), "Stage 1, level 3: Bursting Bricks");
+  EXPECT_EQ(Text("Label_ScoreNUm"), "Score 1250");
+  EXPECT_TRUE(Find("Pictures_Level")->m_pPicture->IsLoaded());
+  const controls::Drawn drawn = controls::Find(DrawSpriteFrame([&] { forms->Render(); }), 0x20C040);
+  EXPECT_EQ(drawn.count, 240 * 180);
+  EXPECT_EQ(drawn.left, 280);
+  EXPECT_EQ(drawn.top, 180);
+  Raise("On_Click_NewGameDialog", "Button_NewGame");
+  EXPECT_EQ(TopName(), "Frm_Map.frm");
+  EXPECT_EQ(player.runScore, 0);
+}
+
 // The thumbnail the frame took of a level shows in its slot, 240 x 180 at the picture's place
 // (under its number and its name).
 TEST_F(StageMap, ALevelsThumbnailShowsInItsSlot) {

@@ -2,7 +2,8 @@
 six stages on old parchment with a medallion for each stage, the paths between them, the
 halo, lock, flag and marker that the map's controls show over it; the selection's
 backdrop with its five frames, the locked level's tablet, the hover frame, the indicator
-and the name strip. make_demo_art.py calls make() with its button and plate painters."""
+and the name strip; the buttons of those screens and of the main menu's continue dialog.
+make_demo_art.py calls make() with its button painter."""
 import math
 import pathlib
 import subprocess
@@ -273,6 +274,8 @@ def make(images, button_strip):
     name_strip_picture(images / "level_name_strip.tga")
     button_strip(images / "button_play_small.tga", "PLAY", 128, 44, 19)
     button_strip(images / "button_back_small.tga", "BACK", 128, 44, 19)
+    button_strip(images / "button_continue.tga", "CONTINUE", 160, 48, 19)
+    button_strip(images / "button_new_game.tga", "NEW GAME", 160, 48, 19)
     for name, caption in (("button_left.tga", "\u25c0"), ("button_right.tga", "\u25b6")):
         button_strip(images / name, caption, 48, 40, 18)
 
