@@ -284,11 +284,13 @@ bool CZR_HandlerServer::OnLoseFocusLevels(CZR_Control* control) {
 
 bool CZR_HandlerServer::OnLevelSelClLeft(CZR_Control* control) {
   UndoPress(control);
-  if (!m_pFrame->m_pProfile) {
+  const PlayerProfile* player = m_pFrame->m_pProfile;
+  if (!player) {
     LeaveForMainMenu();
     return true;
   }
-  if (GlobalSelGroup > 0) --GlobalSelGroup;
+  const GroupView view = ViewGroup(*player, GlobalSelGroup);
+  GlobalSelGroup = static_cast<std::uint16_t>(view.group > 0 ? view.group - 1 : 0);
   Close();
   Open(kLevelChoiceForm);
   return true;

@@ -248,8 +248,12 @@ TEST_F(StageMap, RecordsOutsideTheTablesStayWithinThem) {
   EXPECT_EQ(GlobalSelPick, 4);
   EXPECT_EQ(Place("Board_Indicator"), (std::pair{500.0f, 385.0f}));
   GlobalSelPick = 9;
+  GlobalSelGroup = 9;
   forms->OpenForm(session.Id("Frm_SelLevels.frm"));
   EXPECT_EQ(Place("Board_Indicator"), (std::pair{500.0f, 385.0f}));
+  EXPECT_EQ(Text("Number_Level_1"), "1-16") << "a group past the last shows the last";
+  Raise("OnLevelSelClLeft", "Button_List_Left");
+  EXPECT_EQ(GlobalSelGroup, 2) << "the group before the one shown";
 
   PlayerProfile far{};
   InitPlayerProfile(far);
