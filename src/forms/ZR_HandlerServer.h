@@ -120,7 +120,7 @@ class CZR_HandlerServer {
   void SetUpLevelChoice(CZR_Form* form);
   void SetUpLevelFrames(CZR_Form* form);
   void EnterCurrentStage();
-  bool StartLevel(int levelIndex);
+  void StartLevel(int levelIndex);
   void LeaveForMainMenu();
   void PlayInterfaceEvent(int entry);
 

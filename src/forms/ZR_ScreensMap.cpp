@@ -102,15 +102,12 @@ void CZR_HandlerServer::LeaveForMainMenu() {
 }
 
 // A level past the missions' list, or past the last level of the game, is not started.
-bool CZR_HandlerServer::StartLevel(int levelIndex) {
+void CZR_HandlerServer::StartLevel(int levelIndex) {
   const std::vector<ResourceID>& levels = m_pFrame->Arrary_Lvl_Game;
-  if (levelIndex < 0 || levelIndex > kLastLevelIndex || static_cast<std::size_t>(levelIndex) >= levels.size()) {
-    return false;
-  }
+  if (levelIndex < 0 || levelIndex > kLastLevelIndex || static_cast<std::size_t>(levelIndex) >= levels.size()) return;
   GlobalLevelIndex = levelIndex;
   DeleteCursor();
   m_pFrame->SwitchLevel(levels[static_cast<std::size_t>(levelIndex)]);
-  return true;
 }
 
 void CZR_HandlerServer::EnterCurrentStage() {

@@ -165,7 +165,8 @@ def halo_picture(path, size=150):
     run(["-size", "%dx%d" % (size, size), "xc:none",
          "-fill", "none", "-stroke", "#ffd070", "-strokewidth", "10",
          "-draw", "circle %d,%d %d,%d" % (c, c, c + 54, c), "-blur", "0x7",
-         "-stroke", "#fff4c8", "-strokewidth", "3", "-draw", "circle %d,%d %d,%d" % (c, c, c + 50, c)] + TGA + [str(path)])
+         "-stroke", "#fff4c8", "-strokewidth", "3", "-draw", "circle %d,%d %d,%d" % (c, c, c + 50, c)]
+        + TGA + [str(path)])
 
 
 def lock_picture(path):
