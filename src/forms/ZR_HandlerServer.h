@@ -12,6 +12,7 @@
 #include "Kernel/ZR_ResourceID.h"
 #include "forms/ZR_EventTable.h"
 #include "forms/ZR_OwnPictures.h"
+#include "forms/ZR_StageMap.h"
 #include "platform/win32/types.h"
 
 class CZR_Control;
@@ -129,7 +130,7 @@ class CZR_HandlerServer {
   const CZR_NameServer* m_pNameServer;
   CZR_OwnPictures m_pictures;
   // The level selection's slot numbers, one text per slot.
-  char m_levelNumbers[5][512] = {};
+  char m_levelNumbers[kLevelsPerGroup][512] = {};
 };
 
 // Screen state shared by the handlers (0 or null at start).
