@@ -124,12 +124,35 @@ class Game {
   d3d8_test::ChildProcess process_;
 };
 
+// A part of the screen.
+struct Rect {
+  int x, y, width, height;
+};
+
+// The pixels of the part that pass the test.
+inline int Count(const d3d8_test::Image& shot, const Rect& r, bool (*test)(uint32_t)) {
+  int found = 0;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    for (int x = r.x; x < r.x + r.width; ++x) found += test(shot.At(x, y));
+  }
+  return found;
+}
+
 // A test of the menus on an 800 x 600 X server of its own; skipped without Xvfb or xdotool.
 class MenuTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     ASSERT_TRUE(server_.Start()) << "Xvfb does not start";
+  }
+
+  // A click at (x, y), held long enough for a slow frame to see it.
+  void ClickAt(const Game& game, int x, int y) const {
+    game.MoveMouseTo(x, y);
+    game.Xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    game.Xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
 
   // A shot of a frame drawn after the input just given.

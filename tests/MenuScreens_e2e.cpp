@@ -17,15 +17,13 @@ namespace {
 using namespace std::chrono_literals;
 using d3d8_test::Image;
 using game_run::Blue;
+using game_run::Count;
 using game_run::Game;
 using game_run::Green;
 using game_run::Red;
+using game_run::Rect;
 
 constexpr char kShots[] = "menu-screens-shots";
-
-struct Rect {
-  int x, y, width, height;
-};
 
 // Where the demo forms stand on the screen.
 constexpr Rect kDialog{175, 150, 450, 300};
@@ -35,14 +33,6 @@ constexpr Rect kGreeting{200, 538, 400, 36};
 
 bool Gold(uint32_t p) { return Red(p) > 150 && Green(p) > 100 && Red(p) > Blue(p) + 60; }
 bool Bright(uint32_t p) { return Red(p) + Green(p) + Blue(p) > 600; }
-
-int Count(const Image& shot, const Rect& r, bool (*test)(uint32_t)) {
-  int found = 0;
-  for (int y = r.y; y < r.y + r.height; ++y) {
-    for (int x = r.x; x < r.x + r.width; ++x) found += test(shot.At(x, y));
-  }
-  return found;
-}
 
 // The plate's gold rim runs down both sides of the form, and its caption is written in gold
 // near its top.

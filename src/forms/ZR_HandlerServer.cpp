@@ -70,6 +70,7 @@ void CZR_HandlerServer::InitForm(CZR_Control* control) {
   SetUpOptionsScreen(*m_pFrame, control);
   InitProfileSection(control, name);
   InitResultSection(control, name);
+  InitMapSection(control, name);
 }
 
 // The per-frame work of the screens that change as they run.

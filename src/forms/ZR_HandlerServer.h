@@ -13,6 +13,7 @@
 #include "Kernel/ZR_ResourceID.h"
 #include "forms/ZR_EventTable.h"
 #include "forms/ZR_OwnPictures.h"
+#include "forms/ZR_StageMap.h"
 #include "platform/win32/types.h"
 
 class CZR_Control;
@@ -115,6 +116,15 @@ class CZR_HandlerServer {
   void ApplySettings();
   void ResetSettings();
   const char* SelectedName() const;
+  // The stage map's and the level selection's set-up sections and their steps.
+  void InitMapSection(CZR_Control* control, const std::string& name);
+  void SetUpStageMap(CZR_Form* form);
+  void SetUpLevelChoice(CZR_Form* form);
+  void SetUpLevelFrames(CZR_Form* form);
+  void EnterCurrentStage();
+  void StartLevel(int levelIndex);
+  void LeaveForMainMenu();
+  void PlayInterfaceEvent(int entry);
 
   // The result screens and the hall of fame (ZR_ScreensResults.cpp): their set-up and
   // per-frame sections, and the text each of their labels shows, by label.
@@ -126,6 +136,8 @@ class CZR_HandlerServer {
   std::vector<EventHandler> m_handlers;
   const CZR_NameServer* m_pNameServer;
   CZR_OwnPictures m_pictures;
+  // The level selection's slot numbers, one text per slot.
+  char m_levelNumbers[kLevelsPerGroup][512] = {};
 };
 
 // Screen state shared by the handlers (0 or null at start).

@@ -1,6 +1,7 @@
 // The pictures the screens load from files for their controls (the first screen's loading
-// picture, the continue dialog's level thumbnail): a picture record per control, with the
-// texture it loaded, both owned here and released when replaced or at the end.
+// picture, the level thumbnails of the continue dialog and the level selection): a picture
+// record per control, with the texture it loaded, both owned here and released when
+// replaced or at the end.
 #pragma once
 
 #include <map>
@@ -22,6 +23,11 @@ class CZR_OwnPictures {
   // The sprite's own picture made anew from the file (its old one released first); the
   // record stays without a texture when the file does not load. True when it loaded.
   bool Load(CZR_Sprite& sprite, IDirect3DDevice8* device, const std::string& path);
+  // The thumbnail the frame took of a level, "ScrLevel_N.bmp" in the program's "DataLevel"
+  // folder; an empty picture when there is none.
+  bool LoadThumbnail(CZR_Sprite& sprite, IDirect3DDevice8* device, int levelIndex);
+  // An own picture without a texture: the sprite draws nothing.
+  TextureRecord& Empty(CZR_Sprite& sprite);
   // The sprite draws its texture again; its own picture is released.
   void Free(CZR_Sprite& sprite);
 

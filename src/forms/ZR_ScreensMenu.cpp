@@ -11,7 +11,6 @@
 #include "Kernel/ZR_LevelHelpClose.h"
 #include "Kernel/ZR_Log.h"
 #include "Kernel/ZR_MessageServer.h"
-#include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceServer.h"
 #include "Kernel/ZR_SaveRecords.h"
 #include "Kernel/ZR_SoundManager.h"
@@ -21,6 +20,7 @@
 #include "forms/ZR_Label.h"
 #include "forms/ZR_NewRun.h"
 #include "forms/ZR_ScreenText.h"
+#include "forms/ZR_StageMap.h"
 #include "platform/win32/user.h"
 
 namespace {
@@ -30,10 +30,6 @@ constexpr int kEscape = 27;
 constexpr float kExitDialogX = 175.0f;
 constexpr float kExitDialogY = 150.0f;
 constexpr int kHelpPages = 6;
-constexpr int kLevelsPerStage = 20;
-constexpr const char* kLevelNamePatterns[] = {"NameLvl_Egypt_%d.msg", "NameLvl_Antiquity_%d.msg",
-                                              "NameLvl_Maiya_%d.msg", "NameLvl_Asia_%d.msg",
-                                              "NameLvl_Medieval_%d.msg", "NameLvl_America_%d.msg"};
 
 bool EqualNoCase(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
@@ -86,9 +82,7 @@ void CZR_HandlerServer::SetUpLevelPicture(CZR_Control* control) {
     m_pictures.Free(*control);
     return;
   }
-  const int level = m_pFrame->m_pProfile->runLevelIndex;
-  m_pictures.Load(*control, m_pFrame->m_pDevice,
-                  GlobalProgramDir + "\\DataLevel\\ScrLevel_" + std::to_string(level) + ".bmp");
+  m_pictures.LoadThumbnail(*control, m_pFrame->m_pDevice, m_pFrame->m_pProfile->runLevelIndex);
 }
 
 // Without a player the label names the first level of the first stage, "GENERAL".
@@ -100,10 +94,10 @@ void CZR_HandlerServer::SetUpLevelName(CZR_Control* control) {
   int level = 1;
   std::string levelName = "GENERAL";
   if (player) {
-    stage = player->currentStage < std::size(kLevelNamePatterns) ? player->currentStage : 0;
+    stage = player->currentStage < kStageCount ? player->currentStage : 0;
     level = player->runLevelIndex - stage * kLevelsPerStage + 1;
     char resource[64];
-    FillText(kLevelNamePatterns[stage], {level}, resource, sizeof resource);
+    FillText(kStages[stage].levelNamePattern, {level}, resource, sizeof resource);
     CZR_MessageServer* messages = m_pFrame->m_pResourceServer ? m_pFrame->m_pResourceServer->MessageServer() : nullptr;
     levelName = messages ? messages->GetText(IdOf(resource)) : "";
   }

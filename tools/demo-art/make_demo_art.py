@@ -9,6 +9,7 @@ import subprocess
 import sys
 
 import images
+import map_art
 import meshes
 
 DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
@@ -280,6 +281,7 @@ def main():
     for name, (disc, glyph) in STAGE_ICONS.items():
         stage_icon(DATA / "images" / name, disc, glyph)
     option_art()
+    map_art.make(DATA / "images", button_strip)
     return 0
 
 
