@@ -1,0 +1,56 @@
+// The demo game's six stages as the game reads them: the missions fill the 121 places of
+// the level index, each stage's places with that stage's own levels, and every level of play
+// has its place; the level selection finds a name for every place of the later stages.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Kernel/ArchiveSession.h"
+#include "Kernel/ZR_Missions.h"
+#include "fixtures/DemoManifest.h"
+#include "formats/ArchiveManifest.h"
+
+namespace {
+
+constexpr const char* kStages[kMissionCount] = {"Egypt", "Antiquity", "Maiya", "Asia", "Medieval", "America"};
+
+TEST(DemoStages, TheMissionsFillEveryPlaceOfEachStageWithItsOwnLevels) {
+  ArchiveSession session(formats::ReadManifest(ZR_DEMO_MANIFEST), 1033);
+  const std::vector<ResourceID> levels = LoadMissions(*session.io);
+  ASSERT_EQ(levels.size(), 121u) << "stages 0 to 4 hold 20 levels, the last 21";
+  std::set<std::string> placed;
+  for (size_t index = 0; index < levels.size(); ++index) {
+    const char* name = session.names.NameOf(levels[index]);
+    ASSERT_NE(name, nullptr) << "place " << index;
+    const std::string stage = kStages[index < 120 ? index / 20 : 5];
+    EXPECT_EQ(std::string(name).rfind("Lvl_" + stage + "_", 0), 0u) << "place " << index << " holds " << name;
+    placed.insert(name);
+  }
+  // The first place of every stage is its first level, so that a stage starts where it should.
+  for (int stage = 0; stage < kMissionCount; ++stage) {
+    EXPECT_EQ(std::string(session.names.NameOf(levels[stage * 20])), "Lvl_" + std::string(kStages[stage]) + "_01.lvl");
+  }
+  for (const std::string& level : fixtures::DemoLevelNames(ZR_DEMO_MANIFEST)) {
+    if (level == "Lvl_Logo.lvl" || level == "Lvl_Screen.lvl" || level == "Lvl_MainInterface.lvl") continue;
+    EXPECT_EQ(placed.count(level), 1u) << level << " has no place in a mission";
+  }
+}
+
+TEST(DemoStages, EveryPlaceOfTheLaterStagesHasALevelName) {
+  ArchiveSession session(formats::ReadManifest(ZR_DEMO_MANIFEST), 1033);
+  for (int stage = 1; stage < kMissionCount; ++stage) {
+    const int places = stage == 5 ? 21 : 20;
+    std::set<std::string> names;
+    for (int place = 1; place <= places; ++place) {
+      const std::string message = "NameLvl_" + std::string(kStages[stage]) + "_" + std::to_string(place) + ".msg";
+      const std::string text = session.resources->GetText(session.names.IdByName(message.c_str()));
+      EXPECT_NE(text, " ") << message;
+      names.insert(text);
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(places)) << kStages[stage] << " repeats a level name";
+  }
+}
+
+}  // namespace
