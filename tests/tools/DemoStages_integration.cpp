@@ -1,9 +1,13 @@
 // The demo game's six stages as the game reads them: the missions fill the 121 places of
 // the level index, each stage's places with that stage's own levels, and every level of play
-// has its place; the level selection finds a name for every place of the later stages.
+// has its place; the level selection finds a name for every place of the later stages; and
+// no level holds a target that nothing can break.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,37 @@ TEST(DemoStages, EveryPlaceOfTheLaterStagesHasALevelName) {
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(places)) << kStages[stage] << " repeats a level name";
   }
+}
+
+// A level is won once no body of the materials "Stone" and "Order" is left, and a brick on a
+// path or in a motion group takes "Order" whatever its kind: an unbreakable piece there
+// would be a target for ever.
+TEST(DemoStages, NoUnbreakablePieceMovesOnAPathOrWithAMotionGroup) {
+  const std::set<std::string> unbreakable = {
+      "Ob_block_immune.god", "Ob_Brikck_grating.god", "Ob_Glass_Screen.god", "Ob_Machine_DOOR_Left.god",
+      "Ob_Machine_DOOR_Right.god", "Ob_Mashine_Crusher.god", "Ob_Machine_SwitchRed.god",
+      "Ob_Machine_SwitchGreen.god", "Ob_Machine_SwitchBlue.god", "Ob_Machine_PLASMA_GUN.god",
+      "Ob_Machine_PLASMA_GUN_SELF_DIRECTION.god", "Ob_Machine_Tel_GateRedEnter.god",
+      "Ob_Machine_Tel_GateRedExit.god", "Ob_Machine_Tel_GateGreenEnter.god", "Ob_Machine_Tel_GateGreenExit.god",
+      "Ob_Machine_Tel_GateBlueEnter.god", "Ob_Machine_Tel_GateBlueExit.god"};
+  std::ifstream manifest(ZR_DEMO_MANIFEST);
+  int levels = 0;
+  for (std::string line; std::getline(manifest, line);) {
+    std::istringstream words(line);
+    std::string keyword, name, file;
+    if (!(words >> keyword >> name >> file) || keyword != "level") continue;
+    ++levels;
+    std::ifstream description(std::filesystem::path(ZR_DEMO_MANIFEST).parent_path() / file);
+    for (std::string item; std::getline(description, item);) {
+      std::istringstream itemWords(item);
+      std::string kind, piece;
+      if (!(itemWords >> kind >> piece) || kind != "object" || !unbreakable.count(piece)) continue;
+      for (std::string word; itemWords >> word;) {
+        EXPECT_TRUE(word != "path" && word != "motion") << name << ": " << item;
+      }
+    }
+  }
+  EXPECT_EQ(levels, static_cast<int>(fixtures::DemoLevelNames(ZR_DEMO_MANIFEST).size()));
 }
 
 }  // namespace
