@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Kernel/ZR_GameObjectBlock.h"
+#include "ManifestRefusal.h"
 #include "fixtures/ScratchDirectory.h"
 #include "formats/ArchiveManifest.h"
 #include "formats/LevelText.h"
@@ -152,18 +153,11 @@ TEST(LevelManifest, AMissionWhoseSlotsCannotTakeItsLevelsIsRefused) {
       {"slots= Lvl_A.lvl", "not a number"},
   };
   for (const auto& c : kCases) {
-    fixtures::ScratchDirectory scratch;
-    Spit(scratch.path() / "a.txt", "kind 1\n");
-    Spit(scratch.path() / "manifest.txt",
-         std::string("group Levels 0\nlevel Lvl_A.lvl a.txt\ngroup Missions 0\nmission Msn_Egypt.msn ") + c.slots +
-             "\n");
-    try {
-      formats::ReadManifest(scratch.path() / "manifest.txt");
-      ADD_FAILURE() << c.slots << " accepted";
-    } catch (const std::runtime_error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
-      EXPECT_NE(std::string(error.what()).find("manifest.txt:4"), std::string::npos) << error.what();
-    }
+    const std::string error = ManifestRefusal(
+        std::string("group Levels 0\nlevel Lvl_A.lvl a.txt\ngroup Missions 0\nmission Msn_Egypt.msn ") + c.slots + "\n",
+        {{"a.txt", "kind 1\n"}});
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_NE(error.find("manifest.txt:4"), std::string::npos) << error;
   }
 }
 
