@@ -1,8 +1,8 @@
 // Every level of play of the demo data won by a scripted player in the game frame itself,
 // on a copy of the game folder the build packs: the ball launched at once, the paddle kept
 // under the first ball so far off its centre that the rebound leaves towards the target
-// farthest back (with a small sway, so that no rebound repeats for ever), and the lives
-// topped up. A level that cannot be won (a target that nothing breaks, a brick out of every
+// farthest back (with a small sway, so that no rebound repeats for ever), the prizes
+// fetched while the ball is far, and the lives topped up. A level that cannot be won (a target that nothing breaks, a brick out of every
 // ball's reach) fails.
 #include <gtest/gtest.h>
 
@@ -38,6 +38,8 @@ namespace {
 constexpr float kFrameMs = 33.0f;
 constexpr int kMostFrames = 12000;
 constexpr char kWindowClass[] = "Demo levels won";
+// Beyond this z towards the back wall the ball is far enough for the hand to fetch a prize.
+constexpr float kFarBallZ = 110.0f;
 
 std::vector<std::string> LevelsOfPlay() {
   std::vector<std::string> levels = fixtures::DemoLevelNames(ZR_DEMO_MANIFEST);
@@ -82,7 +84,13 @@ float OffsetToward(const Spot& ball, const Spot& target) {
   return std::clamp(offset, -16.0f, 16.0f);
 }
 
-// The player's hand: the held ball sent off, the paddle under the first flying ball.
+// A prize on its way to the paddle's line, which the hand goes for while the ball is far.
+const CZR_GameObject* FallingPrize(const CZR_GameMainFrame& frame) {
+  return frame.PriezeList && frame.PriezeList->m_nCount > 0 ? frame.PriezeList->m_ppItems[0] : nullptr;
+}
+
+// The player's hand: the held ball sent off, the paddle under the first flying ball, or
+// under a falling prize while that ball is far up the field.
 void Play(CZR_GameMainFrame& frame, int frameNumber) {
   LivesLeft = 9;
   CZR_GameObject* board = BoardObject;
@@ -95,6 +103,11 @@ void Play(CZR_GameMainFrame& frame, int frameNumber) {
     if (ball->m_state == kBallHeld) data->heldClock = kAutoLaunchMs;
     if (ball->m_state != kBallFlying) continue;
     const float* position = ball->Block()->position;
+    const CZR_GameObject* prize = FallingPrize(frame);
+    if (prize && position[2] < kFarBallZ) {
+      board->Block()->position[0] = std::clamp(prize->Block()->position[0], 3.0f, 157.0f);
+      break;
+    }
     const std::optional<Spot> target = AimedTarget(frame);
     const float sway = 2.0f * std::sin(static_cast<float>(frameNumber) * 0.05f);
     const float offset = (target ? OffsetToward(Spot{position[0], position[2]}, *target) : 0.0f) + sway;
