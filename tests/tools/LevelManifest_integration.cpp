@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Kernel/ZR_GameObjectBlock.h"
+#include "ManifestRefusal.h"
 #include "fixtures/ScratchDirectory.h"
 #include "formats/ArchiveManifest.h"
 #include "formats/LevelText.h"
@@ -120,6 +121,44 @@ TEST(LevelManifest, AMissionLineListsItsLevelsIds) {
        "group Missions 0\nmission Msn_Egypt.msn Lvl_B.lvl Lvl_A.lvl\n");
   const formats::ArchiveWriter archive = formats::ReadManifest(scratch.path() / "manifest.txt");
   EXPECT_EQ(archive.groups().at(1).entries.at(0).data, formats::MissionBytes({1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// A stage holds a fixed number of levels: slots=N repeats the levels in order to fill them.
+TEST(LevelManifest, AMissionWithSlotsRepeatsItsLevelsInOrderToFillThem) {
+  fixtures::ScratchDirectory scratch;
+  Spit(scratch.path() / "a.txt", "kind 1\n");
+  Spit(scratch.path() / "manifest.txt",
+       "group Levels 0\nlevel Lvl_A.lvl a.txt\nlevel Lvl_B.lvl a.txt\nlevel Lvl_C.lvl a.txt\n"
+       "group Missions 0\nmission Msn_Asia.msn slots=7 Lvl_C.lvl Lvl_A.lvl Lvl_B.lvl\n"
+       "mission Msn_Maiya.msn slots=2 Lvl_B.lvl Lvl_A.lvl\n");
+  const formats::ArchiveWriter archive = formats::ReadManifest(scratch.path() / "manifest.txt");
+  EXPECT_EQ(archive.groups().at(1).entries.at(0).data, formats::MissionBytes({2, 0, 1, 2, 0, 1, 2}));
+  EXPECT_EQ(archive.groups().at(1).entries.at(1).data, formats::MissionBytes({1, 0}));
+}
+
+TEST(LevelManifest, AMissionWhoseSlotsCannotTakeItsLevelsIsRefused) {
+  const struct {
+    const char* slots;
+    const char* error;
+  } kCases[] = {
+      {"slots=1 Lvl_A.lvl Lvl_A.lvl", "1 slots cannot hold 2 levels"},
+      {"slots=0 Lvl_A.lvl", "0 slots cannot hold 1 levels"},
+      {"slots=20", "needs at least one level"},
+      {"slots=many Lvl_A.lvl", "not a number: many"},
+      {"slots=70000 Lvl_A.lvl", "number out of range: 70000"},
+      {"slots= Lvl_A.lvl", "not a number"},
+  };
+  for (const auto& c : kCases) {
+    const std::string error = ManifestRefusal(
+        std::string("group Levels 0\nlevel Lvl_A.lvl a.txt\ngroup Missions 0\nmission Msn_Egypt.msn ") + c.slots + "\n",
+        {{"a.txt", "kind 1\n"}});
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_NE(error.find("manifest.txt:4"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

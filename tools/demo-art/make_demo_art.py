@@ -11,6 +11,7 @@ import sys
 import images
 import map_art
 import meshes
+import stages
 
 DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
 FONTS = pathlib.Path("/usr/share/fonts/truetype/dejavu")
@@ -261,6 +262,11 @@ def main():
     for name, make in meshes.SKINNED_MESHES.items():
         (DATA / "meshes" / (name + ".x")).write_text(make())
     for name, make in images.PICTURES.items():
+        picture = make()
+        (DATA / "images" / name).write_bytes(picture.png() if name.endswith(".png") else picture.tga())
+    for name, make in stages.MESHES.items():
+        (DATA / "meshes" / (name + ".x")).write_text(meshes.x_text(name.title().replace("_", ""), make()))
+    for name, make in stages.PICTURES.items():
         picture = make()
         (DATA / "images" / name).write_bytes(picture.png() if name.endswith(".png") else picture.tga())
     captioned(DATA / "images" / "title.tga", "512x128", "VASK DRIFT", 68, "DejaVuSerif-Bold.ttf",
