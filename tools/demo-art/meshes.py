@@ -257,6 +257,11 @@ MESHES = {
     "pillar": lambda: cylinder(0, 0, 6, 0, 14).add(box(-7, 7, 14, 16, -7, 7)),
     "brick": lambda: bevelled_box(8, 3, 4, 0.8),
     "ball": lambda: sphere(3.0),
+    # The HUD frames' prize icons, drawn in a half-size screen overlay (26 units there are 52
+    # pixels across on the frame's plate) that culls clockwise faces and shows what has the
+    # greater z in front. Mirrored in x, the sphere faces the viewer with its outside and
+    # shows its glyph the right way round.
+    "prize_icon": lambda: scaled(sphere(13.0, 16, 24), -1, 1, 1),
     "board": lambda: box(-10, 10, -2.4, 2.4, -2.8, 2.8),
     "board_end_left": lambda: board_end(-1),
     "board_end_right": lambda: board_end(1),
