@@ -78,15 +78,8 @@ std::optional<Image> WhenTheBarStands(const Game& game) {
   return std::nullopt;
 }
 
-class PaddleLimits : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!game_run::OnPath("Xvfb") || !game_run::OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    ASSERT_TRUE(server_.Start()) << "Xvfb does not start";
-  }
-
-  d3d8_test::XServer server_{kWidth, kHeight};
-};
+// On an 800 x 600 X server of its own; skipped without Xvfb or xdotool.
+using PaddleLimits = game_run::MenuTest;
 
 TEST_F(PaddleLimits, AtEitherLimitTheEndsOfThePaddleLieInTheSideWallsSlots) {
   Game game(server_);

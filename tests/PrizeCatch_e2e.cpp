@@ -78,12 +78,9 @@ std::optional<Image> WaitForShot(const Game& game, std::chrono::seconds timeout,
   return std::nullopt;
 }
 
-class PrizeCatch : public testing::Test {
+// On an 800 x 600 X server of its own; skipped without Xvfb or xdotool.
+class PrizeCatch : public game_run::MenuTest {
  protected:
-  void SetUp() override {
-    if (!game_run::OnPath("Xvfb") || !game_run::OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    ASSERT_TRUE(server_.Start()) << "Xvfb does not start";
-  }
 
   void Start(Game& game, const std::string& level) {
     game_run::PackWithPlayFixtures(game.Folder());
@@ -98,8 +95,6 @@ class PrizeCatch : public testing::Test {
     EXPECT_NE(log.find("END SESSION: "), std::string::npos) << log;
     EXPECT_EQ(game_run::ErrorLines(log), std::vector<std::string>{}) << log;
   }
-
-  d3d8_test::XServer server_{kWidth, kHeight};
 };
 
 TEST_F(PrizeCatch, ACaughtGunPrizeShowsItsFrameAndArmsThePaddleThatFiresWhileTheButtonIsHeld) {

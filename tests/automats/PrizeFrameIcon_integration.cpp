@@ -41,6 +41,7 @@ class PrizeFrameIcon : public GraphDeviceTest {
     if (session_) frame().NumFramePrize = nullptr;
     session_.reset();
     WellKnownIds = WellKnownIdTable{};
+    if (device_) device_->LightEnable(0, FALSE);
     GraphDeviceTest::TearDown();
   }
 
@@ -59,7 +60,8 @@ class PrizeFrameIcon : public GraphDeviceTest {
     EXPECT_EQ(device_->EndScene(), D3D_OK);
     return BackBuffer();
   }
-  // Lights only what faces the screen, so that a face turned away shows dark.
+  // Lights only what faces the screen, so that a face turned away shows dark; lighting on and
+  // no ambient light are the device's defaults, the light is switched off again at the end.
   void LightFromTheViewer() {
     D3DLIGHT8 light{};
     light.Type = D3DLIGHT_DIRECTIONAL;
