@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
+
 struct Box {
   int x, y, width, height;
 };
@@ -81,7 +82,6 @@ std::optional<Image> WaitForShot(const Game& game, std::chrono::seconds timeout,
 // On an 800 x 600 X server of its own; skipped without Xvfb or xdotool.
 class PrizeCatch : public game_run::MenuTest {
  protected:
-
   void Start(Game& game, const std::string& level) {
     game_run::PackWithPlayFixtures(game.Folder());
     ASSERT_TRUE(game.Start(level));
