@@ -27,11 +27,15 @@ constexpr std::uint16_t kBarrierFadesFrom = 5;
 
 CPtrArray<CZR_GameObject>* Frames(CZR_GameMainFrame* frame) { return frame ? frame->NumFramePrize : nullptr; }
 
+// The icon's overlay is half the frame's size, so half the frame's place meets it on the
+// screen. The icon draws with its world matrix as it stands and turns only its rows 0 to 2,
+// so its translation is set here too.
 void PlaceIcon(CZR_GameObject* object, PrizeFrameData& data) {
   if (!data.icon) return;
   const float* at = object->Block()->position;
   float* icon = data.icon->Block()->position;
   for (int axis = 0; axis < 3; ++axis) icon[axis] = at[axis] * kIconScale;
+  data.icon->m_world.Row(3).Set3(icon[0], icon[1], icon[2]);
 }
 
 void FormatCaption(float remaining, char (&text)[16]) {

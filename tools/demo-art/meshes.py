@@ -148,9 +148,43 @@ def board_end(side):
     return block.add(cylinder(reach, 0, 3.2, -2.8, 2.8))
 
 
-# The balls' field is x 0..160, but the paddle's centre reaches x 3..157 and the paddle is 20
-# wide: the side walls stand at x -7 and 167, where its ends stop, and the floor runs to them.
+# The balls' field is x 0..160, but the paddle's centre reaches x 3..157 and its bar is 20
+# wide: the side walls stand at x -7 and 167, where the bar stops, and the floor runs to them.
 FIELD_REACH = 7
+
+
+def mirrored_x(mesh):
+    """The mesh mirrored in x, its faces wound the same way round as before."""
+    m = scaled(mesh, -1, 1, 1)
+    m.faces = [(a, c, b) for a, b, c in m.faces]
+    return m
+
+
+# The left side wall, 10 thick with its inner face at local x 5 (the level stands it at x -12).
+# The paddle's ends reach 21.2 beyond its centre (25.2 on the widest paddle), so at its limits
+# they run into the walls: there each wall is cut by a slot, as deep as the widest paddle's
+# reach and more, in a block that stands out behind the wall, so that the end is seen lying in
+# the slot. The paddle's line (z 163, its ends 3.2 to either side, pushed back by up to 2) runs
+# through the slot's middle; the slot's floor lies at the field floor's height.
+SLOT_Z = (157, 171)
+SLOT_BACK = -12
+HOUSING_Z = (153, 175)
+HOUSING_BACK = -15
+
+
+def side_wall():
+    z0, z1 = SLOT_Z
+    h0, h1 = HOUSING_Z
+    m = box(-5, 5, 0, 9, 0, z0, tile=10)
+    m.add(box(-5, 5, 0, 9, z1, 180, tile=10))
+    m.add(box(HOUSING_BACK, SLOT_BACK, 0, 9, h0, h1, tile=10))
+    m.add(box(SLOT_BACK, -5, 0, 9, h0, z0, tile=10))
+    m.add(box(SLOT_BACK, -5, 0, 9, z1, h1, tile=10))
+    floor = ground(SLOT_BACK, 5, z0, z1, 10)
+    floor.positions = [(x, 0.02, z) for x, _, z in floor.positions]
+    return m.add(floor)
+
+
 def along_z(mesh):
     """The mesh turned so that its y axis points along -z: the way the paddle's rockets fly."""
     m = Mesh()
@@ -252,11 +286,17 @@ def ufo():
 MESHES = {
     "desert": lambda: ground(-600, 760, -900, 340, 80),
     "floor": lambda: ground(-FIELD_REACH, 160 + FIELD_REACH, 0, 180, 20),
-    "wall_side": lambda: box(-5, 5, 0, 9, 0, 180, tile=10),
+    "wall_left": side_wall,
+    "wall_right": lambda: mirrored_x(side_wall()),
     "wall_back": lambda: box(-10 - FIELD_REACH, 170 + FIELD_REACH, 0, 9, -5, 5, tile=10),
     "pillar": lambda: cylinder(0, 0, 6, 0, 14).add(box(-7, 7, 14, 16, -7, 7)),
     "brick": lambda: bevelled_box(8, 3, 4, 0.8),
     "ball": lambda: sphere(3.0),
+    # The HUD frames' prize icons, drawn in a half-size screen overlay (26 units there are 52
+    # pixels across on the frame's plate) that culls clockwise faces and shows what has the
+    # greater z in front. Mirrored in x, the sphere faces the viewer with its outside and
+    # shows its glyph the right way round.
+    "prize_icon": lambda: scaled(sphere(13.0, 16, 24), -1, 1, 1),
     "board": lambda: box(-10, 10, -2.4, 2.4, -2.8, 2.8),
     "board_end_left": lambda: board_end(-1),
     "board_end_right": lambda: board_end(1),
