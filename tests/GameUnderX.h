@@ -146,15 +146,6 @@ class MenuTest : public testing::Test {
     ASSERT_TRUE(server_.Start()) << "Xvfb does not start";
   }
 
-  // A click at (x, y), held long enough for a slow frame to see it.
-  void ClickAt(const Game& game, int x, int y) const {
-    game.MoveMouseTo(x, y);
-    game.Xdotool({"mousedown", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    game.Xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
-
   // A shot of a frame drawn after the input just given.
   d3d8_test::Image Settled(const Game& game) const {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));

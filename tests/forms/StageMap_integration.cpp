@@ -217,7 +217,7 @@ TEST_F(StageMap, TheLastLevelStandsAloneInTheLastStagesFifthGroup) {
   EXPECT_EQ(GlobalLevelIndex, 100);
   EXPECT_EQ(Text("LabelNameStage"), "AMERICA");
   EXPECT_EQ(Text("Number_Level_1"), "6-21");
-  EXPECT_EQ(Text("NameLevel_1"), " ") << "the demo names no level of that stage";
+  EXPECT_EQ(Text("NameLevel_1"), "Sunset Over the Canyon");
   for (int slot = 2; slot <= 5; ++slot) {
     const std::string number = std::to_string(slot);
     EXPECT_EQ(Text("Number_Level_" + number), "");
@@ -347,7 +347,7 @@ TEST_F(StageMap, TheContinueDialogShowsTheRunUnderWayAndANewGameGoesToTheMap) {
   forms->OpenForm(session.Id("Frm_MianForm.frm"));
   Raise("OnClickPlayGame", "Button_Play");
   ASSERT_EQ(TopName(), "Frm_ContinueGame.frm");
-  EXPECT_EQ(Text("Label_LevelName"), "Stage 1, level 3: Bursting Bricks");
+  EXPECT_EQ(Text("Label_LevelName"), "Stage 1, level 3: Bursting Waters");
   EXPECT_EQ(Text("Label_ScoreNUm"), "Score 1250");
   EXPECT_TRUE(Find("Pictures_Level")->m_pPicture->IsLoaded());
   const controls::Drawn drawn = controls::Find(DrawSpriteFrame([&] { forms->Render(); }), 0x20C040);
