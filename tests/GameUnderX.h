@@ -152,6 +152,12 @@ inline void ExpectPlate(const d3d8_test::Image& shot, const Rect& form, const ch
   EXPECT_GT(Count(shot, {form.x + 40, form.y + 20, form.width - 80, 36}, MenuGold), 150) << what << ": no caption";
 }
 
+// Where the demo's stage map and level selection put their parts, and their colours.
+constexpr Rect kEgyptFlag{160, 98, 30, 20};
+constexpr Rect kCrestOverSlot3{630, 152, 70, 36};
+inline bool FlagRed(uint32_t p) { return Red(p) > 160 && Green(p) < 90 && Blue(p) < 90; }
+inline bool CrestRed(uint32_t p) { return Red(p) > 110 && Green(p) < 60 && Blue(p) < 60; }
+
 // A test of the menus on an 800 x 600 X server of its own; skipped without Xvfb or xdotool.
 class MenuTest : public testing::Test {
  protected:

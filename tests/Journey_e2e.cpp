@@ -14,7 +14,9 @@
 // for a test to rely on; the scripted player of DemoLevelsWon_e2e wins every level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -33,9 +35,13 @@ using namespace std::chrono_literals;
 using d3d8_test::Image;
 using game_run::Blue;
 using game_run::Count;
+using game_run::CrestRed;
 using game_run::ExpectPlate;
 using game_run::Game;
+using game_run::FlagRed;
 using game_run::Green;
+using game_run::kCrestOverSlot3;
+using game_run::kEgyptFlag;
 using game_run::MenuGold;
 using game_run::Red;
 using game_run::Rect;
@@ -49,15 +55,11 @@ constexpr char kShots[] = "journey-shots";
 constexpr Rect kDialog{175, 150, 450, 300};
 constexpr Rect kGreeting{200, 538, 400, 36};
 constexpr Rect kMapCaption{290, 26, 220, 30};
-constexpr Rect kEgyptFlag{160, 98, 30, 20};
 constexpr Rect kGameMenu{150, 100, 500, 400};
-constexpr Rect kCrestOverSlot3{630, 152, 70, 36};
 constexpr Rect kCrestOverSlot5{500, 387, 70, 36};
 constexpr Rect kStagePlateRim{20, 90, 8, 450};
 constexpr Rect kStageIcon{182, 96, 96, 96};
 
-bool FlagRed(uint32_t p) { return Red(p) > 160 && Green(p) < 90 && Blue(p) < 90; }
-bool CrestRed(uint32_t p) { return Red(p) > 110 && Green(p) < 60 && Blue(p) < 60; }
 // The Antiquity icon's coloured disc and gold glyph: anything but the plate's dark stone.
 bool Coloured(uint32_t p) { return std::max({Red(p), Green(p), Blue(p)}) - std::min({Red(p), Green(p), Blue(p)}) > 60; }
 
@@ -96,6 +98,30 @@ class Journey : public game_run::MenuTest {
   void ExpectCleanEnd(Game& game) const {
     EXPECT_EQ(game.Close(), kExitNormal) << game.Log();
     EXPECT_EQ(game_run::ErrorLines(game.Log()), std::vector<std::string>{}) << game.Log();
+  }
+  // A saved player of Egypt at the level index, past the groups of five given, enters the
+  // stage from the map: the level selection comes up.
+  void EnterEgyptAs(Game& game, const char* name, std::uint16_t levelIndex, std::uint16_t groups) const {
+    PlayerProfile saved = game_run::NewPlayer(name);
+    saved.highestLevelIndex = levelIndex;
+    saved.completedGroups[0] = groups;
+    saved.options[kOptionHints] = 0;
+    game_run::WriteSaveWithPlayer(game.Folder(), saved);
+    ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
+    ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm")) << game.Log();
+    Settled(game);
+    ClickAt(game, 400, 209);  // PLAY on the main menu
+    ASSERT_TRUE(WaitForForm(game, "Frm_Map.frm")) << game.Log();
+    ClickAt(game, 134, 165);  // Egypt, the current stage: entered
+    ASSERT_TRUE(WaitForForm(game, "Frm_SelLevels.frm")) << game.Log();
+  }
+  // PLAY on the level selection, the chosen level being Egypt's second: one click sends the
+  // ball off straight into its one brick.
+  void PlayAndWinEgyptsSecondLevel(const Game& game) const {
+    ClickAt(game, 726, 562);  // PLAY
+    ASSERT_TRUE(WaitForLine(game, "NL: Lvl_Egypt_02.lvl\n")) << game.Log();
+    ASSERT_TRUE(game_run::WaitForHeldBall(game)) << "the paddle never showed the ball it holds\n" << game.Log();
+    game.Click();
   }
   SaveContents Save(const Game& game) const { return ReadSaveFile((game.Folder() / "Save.cdf").string()); }
 };
@@ -153,28 +179,15 @@ TEST_F(Journey, ANewPlayerReachesTheFirstLevelReplaysItAndGoesBackToTheMenu) {
 
 TEST_F(Journey, APlayerFurtherOnChoosesALevelWinsItLosesTheNextAndIsInTheHallOfFame) {
   Game game(server_);
-  PlayerProfile saved = game_run::NewPlayer("Farther");
-  saved.highestLevelIndex = 7;
-  saved.completedGroups[0] = 1;
-  saved.options[kOptionHints] = 0;
-  game_run::WriteSaveWithPlayer(game.Folder(), saved);
-  ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
-  ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm")) << game.Log();
-  Settled(game);
-  ClickAt(game, 400, 209);  // PLAY on the main menu
-  ASSERT_TRUE(WaitForForm(game, "Frm_Map.frm")) << game.Log();
-  Look(game, "b1-map");
-  ClickAt(game, 134, 165);  // Egypt, the current stage: entered
-  ASSERT_TRUE(WaitForForm(game, "Frm_SelLevels.frm")) << game.Log();
+  EnterEgyptAs(game, "Farther", 7, 1);
+  if (HasFatalFailure()) return;
   ClickAt(game, 415, 255);  // the seventh level: chosen
   ClickAt(game, 665, 255);  // the eighth, Egypt's second level again: chosen
   game.MoveMouseTo(400, 120);
   EXPECT_GT(Count(Look(game, "b2-level-selection"), kCrestOverSlot3, CrestRed), 600)
       << "the crest is not over the level chosen";
-  ClickAt(game, 726, 562);  // PLAY
-  ASSERT_TRUE(WaitForLine(game, "NL: Lvl_Egypt_02.lvl\n")) << game.Log();
-  ASSERT_TRUE(game_run::WaitForHeldBall(game)) << "the paddle never showed the ball it holds\n" << game.Log();
-  game.Click();
+  PlayAndWinEgyptsSecondLevel(game);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitForForm(game, "Frm_LevelComplited.frm", 1, 60s)) << game.Log();
   ExpectLevelResult(game, "b3-level-complete");
   ClickAt(game, 123, 434);  // NEXT
@@ -205,25 +218,13 @@ TEST_F(Journey, APlayerFurtherOnChoosesALevelWinsItLosesTheNextAndIsInTheHallOfF
 
 TEST_F(Journey, APlayerAtEgyptsLastLevelWinsItAndCompletesTheStage) {
   Game game(server_);
-  PlayerProfile saved = game_run::NewPlayer("Pharaoh");
-  saved.highestLevelIndex = 19;
-  saved.completedGroups[0] = 3;
-  saved.options[kOptionHints] = 0;
-  game_run::WriteSaveWithPlayer(game.Folder(), saved);
-  ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
-  ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm")) << game.Log();
-  Settled(game);
-  ClickAt(game, 400, 209);  // PLAY on the main menu
-  ASSERT_TRUE(WaitForForm(game, "Frm_Map.frm")) << game.Log();
-  ClickAt(game, 134, 165);  // Egypt
-  ASSERT_TRUE(WaitForForm(game, "Frm_SelLevels.frm")) << game.Log();
+  EnterEgyptAs(game, "Pharaoh", 19, 3);
+  if (HasFatalFailure()) return;
   game.MoveMouseTo(400, 120);
   EXPECT_GT(Count(Look(game, "c1-level-selection"), kCrestOverSlot5, CrestRed), 600)
       << "the crest is not over Egypt's last level";
-  ClickAt(game, 726, 562);  // PLAY
-  ASSERT_TRUE(WaitForLine(game, "NL: Lvl_Egypt_02.lvl\n")) << game.Log();
-  ASSERT_TRUE(game_run::WaitForHeldBall(game)) << "the paddle never showed the ball it holds\n" << game.Log();
-  game.Click();
+  PlayAndWinEgyptsSecondLevel(game);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitForForm(game, "Frm_StageComplited.frm", 1, 60s)) << game.Log();
   std::this_thread::sleep_for(3s);
   const Image stage = Look(game, "c2-stage-complete");

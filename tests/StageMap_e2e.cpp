@@ -22,6 +22,10 @@ using namespace std::chrono_literals;
 using d3d8_test::Image;
 using game_run::Blue;
 using game_run::Count;
+using game_run::CrestRed;
+using game_run::FlagRed;
+using game_run::kCrestOverSlot3;
+using game_run::kEgyptFlag;
 using game_run::Game;
 using game_run::Green;
 using game_run::Red;
@@ -31,18 +35,14 @@ namespace fs = std::filesystem;
 constexpr char kShots[] = "map-shots";
 
 // Where the demo's map and level selection put their parts.
-constexpr Rect kEgyptFlag{160, 98, 30, 20};
 constexpr Rect kAntiquityLock{405, 355, 36, 42};
-constexpr Rect kCrestOverSlot3{630, 152, 70, 36};
 constexpr Rect kSlot4{160, 412, 216, 130};
 constexpr Rect kSlot2{307, 177, 216, 130};
 
-bool FlagRed(uint32_t p) { return Red(p) > 160 && Green(p) < 90 && Blue(p) < 90; }
 bool StoneGrey(uint32_t p) {
   return Red(p) > 45 && Red(p) < 140 && std::abs(Red(p) - Green(p)) < 16 && std::abs(Green(p) - Blue(p)) < 20 &&
          std::abs(Red(p) - Blue(p)) < 24;
 }
-bool CrestRed(uint32_t p) { return Red(p) > 110 && Green(p) < 60 && Blue(p) < 60; }
 
 int Differing(const Image& a, const Image& b) {
   int differing = 0;
