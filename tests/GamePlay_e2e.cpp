@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "GameUnderX.h"
-#include "Kernel/ZR_SaveGame.h"
-#include "Kernel/ZR_SaveRecords.h"
+#include "PlayUnderX.h"
+#include "SavedPlayer.h"
 #include "ZR_ExitCodes.h"
 
 namespace {
@@ -26,10 +26,26 @@ namespace {
 using namespace std::chrono_literals;
 using d3d8_test::Image;
 using game_run::Blue;
+using game_run::BonusGreen;
+using game_run::Find;
+using game_run::FindBall;
+using game_run::FindPaddle;
 using game_run::Game;
 using game_run::Green;
 using game_run::OnPath;
+using game_run::kBonusLine;
+using game_run::kFieldTop;
+using game_run::kFirstRow;
+using game_run::kGameOverPlateRim;
+using game_run::kHallOfFameRim;
+using game_run::kLevelPlateRim;
+using game_run::kPaddleBandTop;
 using game_run::Red;
+using game_run::ResultGold;
+using game_run::Spot;
+using game_run::Steer;
+using game_run::WaitForHeldBall;
+using game_run::White;
 using d3d8_test::XServer;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -38,16 +54,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kExitClosed = kExitNormal;
-// Below the HUD line; the paddle's bar stands in the band at the bottom.
-constexpr int kFieldTop = 45;
-constexpr int kPaddleBandTop = 500;
 // Where the screenshots are kept for a person to look at.
 constexpr char kShots[] = "gameplay-shots";
-
-struct Spot {
-  double x = 0;
-  double y = 0;
-};
 
 struct Box {
   int x, y, width, height;
@@ -56,55 +64,6 @@ struct Box {
 // The HUD's lives count and score, as the screen shows them.
 constexpr Box kLivesHud{55, 0, 70, 40};
 constexpr Box kScoreHud{180, 0, 100, 40};
-
-// The centre of the pixels that pass the test within the rows; none below the least count.
-template <typename Test>
-std::optional<Spot> Find(const Image& shot, int top, int bottom, int least, Test test) {
-  double sx = 0, sy = 0;
-  int count = 0;
-  for (int y = top; y < bottom && y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      if (!test(shot.At(x, y))) continue;
-      sx += x;
-      sy += y;
-      ++count;
-    }
-  }
-  if (count < least) return std::nullopt;
-  return Spot{sx / count, sy / count};
-}
-
-// The ball is the one round white thing on the field: the pixels whose whole neighbourhood
-// is white, which the thin strokes of the white captions never are.
-std::optional<Spot> FindBall(const Image& shot) {
-  const auto white = [&](int x, int y) {
-    const uint32_t p = shot.At(x, y);
-    return Red(p) > 235 && Green(p) > 235 && Blue(p) > 235;
-  };
-  constexpr int kCore = 3;
-  double sx = 0, sy = 0;
-  int count = 0;
-  for (int y = kFieldTop + kCore; y < shot.height - kCore; ++y) {
-    for (int x = kCore; x < shot.width - kCore; ++x) {
-      bool core = true;
-      for (int dy = -kCore; core && dy <= kCore; ++dy) {
-        for (int dx = -kCore; core && dx <= kCore; ++dx) core = white(x + dx, y + dy);
-      }
-      if (!core) continue;
-      sx += x;
-      sy += y;
-      ++count;
-    }
-  }
-  if (count == 0) return std::nullopt;
-  return Spot{sx / count, sy / count};
-}
-
-// The paddle's bar and gems are the only green-blue on the field.
-std::optional<Spot> FindPaddle(const Image& shot) {
-  return Find(shot, kPaddleBandTop, shot.height, 40,
-              [](uint32_t p) { return Green(p) > Red(p) + 25 && Green(p) > Blue(p) + 10; });
-}
 
 // The extra life falling to the paddle is the one red thing.
 std::optional<Spot> FindPrize(const Image& shot) {
@@ -133,33 +92,6 @@ int DifferingPixels(const Image& a, const Image& b, const Box& box) {
     }
   }
   return least;
-}
-
-// The hand brings the paddle's centre under the spot, on the screen: the paddle follows
-// the mouse's motion, half a field unit a step.
-void Steer(const Game& game, const Spot& paddle, double targetX) {
-  const int dx = static_cast<int>(std::lround((targetX - paddle.x) * 0.35));
-  if (dx != 0) game.MoveMouse(dx);
-}
-
-bool Near(const Spot& a, const Spot& b, double distance) {
-  return std::abs(a.x - b.x) <= distance && std::abs(a.y - b.y) <= distance;
-}
-
-// The ball held on the paddle, seen twice at one place once the intro's camera has come to
-// rest; none in time.
-std::optional<Image> WaitForHeldBall(const Game& game) {
-  std::optional<Spot> before;
-  for (auto deadline = Clock::now() + 60s; Clock::now() < deadline; std::this_thread::sleep_for(300ms)) {
-    Image shot = game.Shot();
-    if (shot.width != kWidth) continue;
-    const std::optional<Spot> ball = FindBall(shot);
-    const std::optional<Spot> paddle = FindPaddle(shot);
-    const bool held = ball && paddle && ball->y > kPaddleBandTop - 40 && std::abs(ball->x - paddle->x) < 60;
-    if (held && before && Near(*ball, *before, 2)) return shot;
-    before = held ? ball : std::nullopt;
-  }
-  return std::nullopt;
 }
 
 class GamePlay : public testing::Test {
@@ -293,17 +225,9 @@ TEST_F(GamePlay, TheBallIsLaunchedReboundsBreaksBricksAPrizeIsCaughtAndALostBall
 // A save file with one player, the current one, with every option at its default (hints on
 // unless asked otherwise).
 void WriteSaveWithAPlayer(const fs::path& folder, bool hints = true) {
-  SaveBlock block{};
-  InitSaveBlock(block);
-  PlayerProfile player{};
-  InitPlayerProfile(player);
+  PlayerProfile player = game_run::NewPlayer("Tester");
   player.options[kOptionHints] = hints ? 1 : 0;
-  std::snprintf(player.name, sizeof player.name, "Tester");
-  const char* const names[] = {player.name};
-  const PlayerProfile* const profiles[] = {&player};
-  HallOfFame hallOfFame;
-  InitHallOfFame(hallOfFame);
-  SaveGameFile((folder / "Save.cdf").string(), {block, &player, names, profiles, hallOfFame});
+  game_run::WriteSaveWithPlayer(folder, player);
 }
 
 // The help form's gold rim at its left edge, where the field shows no gold.
@@ -335,18 +259,6 @@ int Count(const Image& shot, const Box& box, Test test) {
   return count;
 }
 
-bool Gold(uint32_t p) { return Red(p) > 150 && Green(p) > 90 && Red(p) > Blue(p) + 60; }
-bool BonusGreen(uint32_t p) { return Green(p) > 180 && Red(p) < 120 && Blue(p) < 120; }
-bool White(uint32_t p) { return Red(p) > 235 && Green(p) > 235 && Blue(p) > 235; }
-
-// The result plates' gold rims, down their left edges (data/forms/*.txt).
-constexpr Box kLevelPlateRim{20, 90, 8, 360};
-constexpr Box kGameOverPlateRim{58, 140, 8, 220};
-constexpr Box kHallOfFameRim{98, 80, 8, 440};
-// The level-complete plate's bonus line, and the hall of fame's first row.
-constexpr Box kBonusLine{56, 246, 360, 28};
-constexpr Box kFirstRow{140, 140, 520, 28};
-
 // The won level fades out and its result comes up over it: the bonus counts up in green
 // and stands at its end; Next plays the next level of the missions (from a level started
 // by name, the second of them, this same level).
@@ -364,7 +276,7 @@ TEST_F(GamePlay, BreakingTheLastBrickShowsTheLevelsResultWithItsCountedBonusAndN
     const Image shot = game.Shot();
     if (shot.width != kWidth) continue;
     const double factor = Brightness(shot) / light;
-    if (factor > 0.1 && factor < 0.8 && Count(shot, kLevelPlateRim, Gold) < 200) dimmed = shot;
+    if (factor > 0.1 && factor < 0.8 && Count(shot, kLevelPlateRim, ResultGold) < 200) dimmed = shot;
     if (game.Log().find("CF: Frm_LevelComplited.frm\n") != std::string::npos) break;
   }
   ASSERT_NE(game.Log().find("CF: Frm_LevelComplited.frm\n"), std::string::npos) << game.Log();
@@ -377,7 +289,7 @@ TEST_F(GamePlay, BreakingTheLastBrickShowsTheLevelsResultWithItsCountedBonusAndN
   const Image counted = game.Shot();
   game.Keep(opened, kShots, "result-opened");
   game.Keep(counted, kShots, "result-counted");
-  EXPECT_GT(Count(counted, kLevelPlateRim, Gold), 600) << "no result plate";
+  EXPECT_GT(Count(counted, kLevelPlateRim, ResultGold), 600) << "no result plate";
   EXPECT_GT(Count(counted, kBonusLine, BonusGreen), 150) << "no bonus line";
   const auto differing = [&] {
     int count = 0;
@@ -412,25 +324,20 @@ TEST_F(GamePlay, LosingEveryLifeShowsGameOverAndThenTheHallOfFameWithTheScore) {
   ASSERT_TRUE(WaitForHeldBall(game)) << game.Log();
   for (auto deadline = Clock::now() + 180s; Clock::now() < deadline;) {
     if (game.Log().find("CF: Frm_GameOver.frm\n") != std::string::npos) break;
-    const Image shot = game.Shot();
-    if (shot.width != kWidth) continue;
-    const std::optional<Spot> ball = FindBall(shot);
-    const std::optional<Spot> paddle = FindPaddle(shot);
-    if (ball && paddle) Steer(game, *paddle, ball->x < kWidth / 2 ? kWidth - 60 : 60);
-    if (ball && paddle && ball->y > kPaddleBandTop - 40 && std::abs(ball->x - paddle->x) < 60) game.Click();
+    game_run::PlayAwayFromTheBall(game);
   }
   ASSERT_TRUE(game.WaitForLog("CF: Frm_GameOver.frm\n", 5s)) << game.Log();
   std::this_thread::sleep_for(1s);
   const Image over = game.Shot();
   game.Keep(over, kShots, "game-over");
-  EXPECT_GT(Count(over, kGameOverPlateRim, Gold), 300) << "no game-over plate";
+  EXPECT_GT(Count(over, kGameOverPlateRim, ResultGold), 300) << "no game-over plate";
 
   game.Key("Return");
   ASSERT_TRUE(game.WaitForLog("CF: Frm_HallOfFame.frm\n", 30s)) << game.Log();
   std::this_thread::sleep_for(1s);
   const Image table = game.Shot();
   game.Keep(table, kShots, "hall-of-fame");
-  EXPECT_GT(Count(table, kHallOfFameRim, Gold), 500) << "no hall-of-fame plate";
+  EXPECT_GT(Count(table, kHallOfFameRim, ResultGold), 500) << "no hall-of-fame plate";
   EXPECT_GT(Count(table, kFirstRow, White), 80) << "the new record is not in the first row";
   ExpectCleanEnd(game);
 }

@@ -138,6 +138,26 @@ inline int Count(const d3d8_test::Image& shot, const Rect& r, bool (*test)(uint3
   return found;
 }
 
+// The gold of the dialogs' rims and captions.
+inline bool MenuGold(uint32_t p) { return Red(p) > 150 && Green(p) > 100 && Red(p) > Blue(p) + 60; }
+
+// The plate's gold rim runs down both sides of the form, and its caption is written in gold
+// near its top.
+inline void ExpectPlate(const d3d8_test::Image& shot, const Rect& form, const char* what) {
+  ASSERT_EQ(shot.width, 800) << what;
+  const Rect left{form.x + 1, form.y + 40, 4, form.height - 80};
+  const Rect right{form.x + form.width - 5, form.y + 40, 4, form.height - 80};
+  EXPECT_GT(Count(shot, left, MenuGold), 2 * (form.height - 80)) << what << ": no rim on the left";
+  EXPECT_GT(Count(shot, right, MenuGold), 2 * (form.height - 80)) << what << ": no rim on the right";
+  EXPECT_GT(Count(shot, {form.x + 40, form.y + 20, form.width - 80, 36}, MenuGold), 150) << what << ": no caption";
+}
+
+// Where the demo's stage map and level selection put their parts, and their colours.
+constexpr Rect kEgyptFlag{160, 98, 30, 20};
+constexpr Rect kCrestOverSlot3{630, 152, 70, 36};
+inline bool FlagRed(uint32_t p) { return Red(p) > 160 && Green(p) < 90 && Blue(p) < 90; }
+inline bool CrestRed(uint32_t p) { return Red(p) > 110 && Green(p) < 60 && Blue(p) < 60; }
+
 // A test of the menus on an 800 x 600 X server of its own; skipped without Xvfb or xdotool.
 class MenuTest : public testing::Test {
  protected:
@@ -163,14 +183,19 @@ class MenuTest : public testing::Test {
     game.Xdotool({"mouseup", "1"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  // Whether the run log names the form opened so many times within half a minute.
-  bool WaitForForm(const Game& game, const std::string& form, size_t times = 1) const {
-    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         std::chrono::steady_clock::now() < deadline;) {
-      if (game.LogCount("CF: " + form + "\n") >= times) return true;
+  // Whether the run log holds the line so many times within the time.
+  bool WaitForLine(const Game& game, const std::string& line, size_t times = 1,
+                   std::chrono::seconds timeout = std::chrono::seconds(30)) const {
+    for (auto deadline = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < deadline;) {
+      if (game.LogCount(line) >= times) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+  }
+  // Whether the run log names the form opened so many times within the time.
+  bool WaitForForm(const Game& game, const std::string& form, size_t times = 1,
+                   std::chrono::seconds timeout = std::chrono::seconds(30)) const {
+    return WaitForLine(game, "CF: " + form + "\n", times, timeout);
   }
 
   d3d8_test::XServer server_{800, 600};

@@ -18,6 +18,7 @@ using namespace std::chrono_literals;
 using d3d8_test::Image;
 using game_run::Blue;
 using game_run::Count;
+using game_run::ExpectPlate;
 using game_run::Game;
 using game_run::Green;
 using game_run::Red;
@@ -31,19 +32,7 @@ constexpr Rect kPlayers{150, 70, 500, 460};
 constexpr Rect kHelp{150, 150, 500, 300};
 constexpr Rect kGreeting{200, 538, 400, 36};
 
-bool Gold(uint32_t p) { return Red(p) > 150 && Green(p) > 100 && Red(p) > Blue(p) + 60; }
 bool Bright(uint32_t p) { return Red(p) + Green(p) + Blue(p) > 600; }
-
-// The plate's gold rim runs down both sides of the form, and its caption is written in gold
-// near its top.
-void ExpectPlate(const Image& shot, const Rect& form, const char* what) {
-  ASSERT_EQ(shot.width, 800) << what;
-  const Rect left{form.x + 1, form.y + 40, 4, form.height - 80};
-  const Rect right{form.x + form.width - 5, form.y + 40, 4, form.height - 80};
-  EXPECT_GT(Count(shot, left, Gold), 2 * (form.height - 80)) << what << ": no rim on the left";
-  EXPECT_GT(Count(shot, right, Gold), 2 * (form.height - 80)) << what << ": no rim on the right";
-  EXPECT_GT(Count(shot, {form.x + 40, form.y + 20, form.width - 80, 36}, Gold), 150) << what << ": no caption";
-}
 
 using MenuScreens = game_run::MenuTest;
 
@@ -54,7 +43,7 @@ TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered)
   Image shot = Settled(game);
   game.Keep(shot, kShots, "1-name");
   ExpectPlate(shot, kDialog, "the name dialog");
-  EXPECT_EQ(Count(shot, kGreeting, Gold), 0) << "a greeting before there is a player";
+  EXPECT_EQ(Count(shot, kGreeting, game_run::MenuGold), 0) << "a greeting before there is a player";
 
   game.Type("Ada");
   shot = Settled(game);
@@ -63,7 +52,7 @@ TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered)
   game.Key("Return");
   shot = Settled(game);
   game.Keep(shot, kShots, "3-menu");
-  EXPECT_GT(Count(shot, kGreeting, Gold), 200) << "the menu does not greet the player";
+  EXPECT_GT(Count(shot, kGreeting, game_run::MenuGold), 200) << "the menu does not greet the player";
 
   ClickAt(game, 400, 277);  // PLAYERS
   ASSERT_TRUE(WaitForForm(game, "Frm_Profile.frm")) << game.Log();
@@ -101,7 +90,7 @@ TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered)
   ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm", 2)) << game.Log();
   shot = Settled(game);
   game.Keep(shot, kShots, "7-second-start");
-  EXPECT_GT(Count(shot, kGreeting, Gold), 200) << "the second start does not greet the player";
+  EXPECT_GT(Count(shot, kGreeting, game_run::MenuGold), 200) << "the second start does not greet the player";
   EXPECT_EQ(game.LogCount("CF: Frm_NewRename.frm\n"), 1u) << "the second start asks for a name again";
   EXPECT_EQ(game.Close(), kExitNormal) << game.Log();
   EXPECT_EQ(game_run::ErrorLines(game.Log()), std::vector<std::string>{}) << game.Log();

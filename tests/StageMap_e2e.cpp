@@ -13,8 +13,7 @@
 #include <thread>
 
 #include "GameUnderX.h"
-#include "Kernel/ZR_SaveGame.h"
-#include "Kernel/ZR_SaveRecords.h"
+#include "SavedPlayer.h"
 #include "ZR_ExitCodes.h"
 
 namespace {
@@ -23,6 +22,10 @@ using namespace std::chrono_literals;
 using d3d8_test::Image;
 using game_run::Blue;
 using game_run::Count;
+using game_run::CrestRed;
+using game_run::FlagRed;
+using game_run::kCrestOverSlot3;
+using game_run::kEgyptFlag;
 using game_run::Game;
 using game_run::Green;
 using game_run::Red;
@@ -32,19 +35,14 @@ namespace fs = std::filesystem;
 constexpr char kShots[] = "map-shots";
 
 // Where the demo's map and level selection put their parts.
-constexpr Rect kEgyptFlag{160, 98, 30, 20};
 constexpr Rect kAntiquityLock{405, 355, 36, 42};
-constexpr Rect kCrestOverSlot3{630, 152, 70, 36};
 constexpr Rect kSlot4{160, 412, 216, 130};
 constexpr Rect kSlot2{307, 177, 216, 130};
 
-bool FlagRed(uint32_t p) { return Red(p) > 160 && Green(p) < 90 && Blue(p) < 90; }
 bool StoneGrey(uint32_t p) {
   return Red(p) > 45 && Red(p) < 140 && std::abs(Red(p) - Green(p)) < 16 && std::abs(Green(p) - Blue(p)) < 20 &&
          std::abs(Red(p) - Blue(p)) < 24;
 }
-bool CrestRed(uint32_t p) { return Red(p) > 110 && Green(p) < 60 && Blue(p) < 60; }
-bool Gold(uint32_t p) { return Red(p) > 150 && Green(p) > 100 && Red(p) > Blue(p) + 60; }
 
 int Differing(const Image& a, const Image& b) {
   int differing = 0;
@@ -57,30 +55,15 @@ int Differing(const Image& a, const Image& b) {
 
 // A save with one player who won the first five levels of Egypt and reached the eighth.
 void WriteSaveOfAPlayerAtLevel7(const fs::path& folder) {
-  SaveBlock block{};
-  InitSaveBlock(block);
-  PlayerProfile player{};
-  InitPlayerProfile(player);
-  std::snprintf(player.name, sizeof player.name, "Tester");
+  PlayerProfile player = game_run::NewPlayer("Tester");
   player.highestLevelIndex = 7;
   player.completedGroups[0] = 1;
   player.options[kOptionHints] = 0;
-  const char* const names[] = {player.name};
-  const PlayerProfile* const profiles[] = {&player};
-  HallOfFame hallOfFame;
-  InitHallOfFame(hallOfFame);
-  SaveGameFile((folder / "Save.cdf").string(), {block, &player, names, profiles, hallOfFame});
+  game_run::WriteSaveWithPlayer(folder, player);
 }
 
 class StageMapScreens : public game_run::MenuTest {
  protected:
-  bool WaitFor(const Game& game, const std::string& line) const {
-    for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
-      if (game.LogCount(line) >= 1) return true;
-      std::this_thread::sleep_for(100ms);
-    }
-    return false;
-  }
   void ExpectCleanEnd(Game& game) const {
     EXPECT_EQ(game.Close(), kExitNormal) << game.Log();
     EXPECT_EQ(game_run::ErrorLines(game.Log()), std::vector<std::string>{}) << game.Log();
@@ -90,21 +73,21 @@ class StageMapScreens : public game_run::MenuTest {
 TEST_F(StageMapScreens, PlayShowsTheMapAndPlayOnTheMapStartsTheFirstLevel) {
   Game game(server_);
   ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
-  ASSERT_TRUE(WaitFor(game, "CF: Frm_NewRename.frm\n")) << game.Log();
+  ASSERT_TRUE(WaitForLine(game, "CF: Frm_NewRename.frm\n")) << game.Log();
   Settled(game);
   game.Type("Ada");
   game.Key("Return");
   Settled(game);
   ClickAt(game, 400, 209);  // PLAY on the main menu
-  ASSERT_TRUE(WaitFor(game, "CF: Frm_Map.frm\n")) << game.Log();
+  ASSERT_TRUE(WaitForLine(game, "CF: Frm_Map.frm\n")) << game.Log();
   const Image map = Settled(game);
   game.Keep(map, kShots, "1-map");
   EXPECT_GT(Count(map, kEgyptFlag, FlagRed), 100) << "no flag on Egypt, the stage to play";
   EXPECT_GT(Count(map, kAntiquityLock, StoneGrey), 300) << "Antiquity is not locked";
-  EXPECT_GT(Count(map, {290, 26, 220, 30}, Gold), 300) << "no caption over the map";
+  EXPECT_GT(Count(map, {290, 26, 220, 30}, game_run::MenuGold), 300) << "no caption over the map";
 
   ClickAt(game, 474, 570);  // PLAY on the map
-  ASSERT_TRUE(WaitFor(game, "NL: Lvl_Egypt_01.lvl\n")) << game.Log();
+  ASSERT_TRUE(WaitForLine(game, "NL: Lvl_Egypt_01.lvl\n")) << game.Log();
   std::this_thread::sleep_for(2s);
   const Image level = game.Shot();
   game.Keep(level, kShots, "2-first-level");
@@ -117,13 +100,13 @@ TEST_F(StageMapScreens, APlayerPastTheFirstGroupEntersEgyptAtTheLevelReached) {
   Game game(server_);
   WriteSaveOfAPlayerAtLevel7(game.Folder());
   ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
-  ASSERT_TRUE(WaitFor(game, "CF: Frm_MianForm.frm\n")) << game.Log();
+  ASSERT_TRUE(WaitForLine(game, "CF: Frm_MianForm.frm\n")) << game.Log();
   Settled(game);
   ClickAt(game, 400, 209);  // PLAY on the main menu
-  ASSERT_TRUE(WaitFor(game, "CF: Frm_Map.frm\n")) << game.Log();
+  ASSERT_TRUE(WaitForLine(game, "CF: Frm_Map.frm\n")) << game.Log();
   game.Keep(Settled(game), kShots, "3-map-of-a-player");
   ClickAt(game, 134, 165);  // Egypt, the current stage: entered
-  ASSERT_TRUE(WaitFor(game, "CF: Frm_SelLevels.frm\n")) << game.Log();
+  ASSERT_TRUE(WaitForLine(game, "CF: Frm_SelLevels.frm\n")) << game.Log();
   game.MoveMouseTo(400, 120);
   const Image choice = Settled(game);
   game.Keep(choice, kShots, "4-level-selection");
