@@ -6,9 +6,11 @@
 // it and goes back to the main menu. A player saved further on enters Egypt through the
 // level selection, chooses a level and wins it, takes the result's NEXT onto the next level
 // and lets every ball fall until the game is over and the hall of fame shows the run. A
-// player saved at Egypt's last level wins it, which completes the stage.
+// player saved at Egypt's last level wins it, which completes the stage. A player saved at
+// the game's last place enters America, plays its finale and wins it, and the game-complete
+// plate records the run as a winner's in the hall of fame.
 //
-// The levels won are Egypt's second, one brick straight ahead of the paddle: its first
+// The levels won are Egypt's second and America's finale, one brick straight ahead of the paddle: its first
 // launch, a click, breaks the brick. A hand on the mouse that follows the ball by
 // screenshots wins a level of many bricks too seldom, and too slowly for its time bonus,
 // for a test to rely on; the scripted player of DemoLevelsWon_e2e wins every level.
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,9 +62,16 @@ constexpr Rect kGameMenu{150, 100, 500, 400};
 constexpr Rect kCrestOverSlot5{500, 387, 70, 36};
 constexpr Rect kStagePlateRim{20, 90, 8, 450};
 constexpr Rect kStageIcon{182, 96, 96, 96};
+constexpr Rect kCrestOverSlot1{115, 152, 70, 36};
+constexpr Rect kGameCompletePlateRim{148, 190, 8, 350};
+constexpr Rect kGameCompleteCaption{187, 168, 320, 36};
+constexpr Rect kBesideTheGameCompletePlate{560, 60, 230, 460};
 
 // The Antiquity icon's coloured disc and gold glyph: anything but the plate's dark stone.
 bool Coloured(uint32_t p) { return std::max({Red(p), Green(p), Blue(p)}) - std::min({Red(p), Green(p), Blue(p)}) > 60; }
+
+// The stars' greens, blues and whites, which the canyon's reds and the planks' browns never are.
+bool StarLight(uint32_t p) { return Green(p) > 140 && Red(p) < Green(p); }
 
 // The save file as the game reads it, and the profile of the name in it; null without one.
 const PlayerProfile* ProfileNamed(const SaveContents& save, const char* name) {
@@ -240,6 +250,54 @@ TEST_F(Journey, APlayerAtEgyptsLastLevelWinsItAndCompletesTheStage) {
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->highestLevelIndex, 20) << "Antiquity's first level is not the one reached";
   EXPECT_EQ(player->stage1Open, 1) << "Antiquity is not open";
+}
+
+TEST_F(Journey, APlayerAtTheLastLevelWinsTheFinaleAndIsInTheHallOfFameAsAWinner) {
+  Game game(server_);
+  PlayerProfile saved = game_run::NewPlayer("Crowned");
+  saved.highestLevelIndex = 120;
+  saved.highestStage = saved.currentStage = 5;
+  saved.stage1Open = saved.stage2Open = saved.stage3Open = saved.stage4Open = saved.stage5Open = 1;
+  for (int stage = 0; stage < 5; ++stage) saved.completedGroups[stage] = 4;
+  saved.completedGroups[5] = 4;
+  saved.options[kOptionHints] = 0;
+  game_run::WriteSaveWithPlayer(game.Folder(), saved);
+  ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
+  ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm")) << game.Log();
+  Settled(game);
+  ClickAt(game, 400, 209);  // PLAY on the main menu
+  ASSERT_TRUE(WaitForForm(game, "Frm_Map.frm")) << game.Log();
+  ClickAt(game, 151, 454);  // America, the current stage: entered
+  ASSERT_TRUE(WaitForForm(game, "Frm_SelLevels.frm")) << game.Log();
+  game.MoveMouseTo(400, 120);
+  EXPECT_GT(Count(Look(game, "d1-level-selection"), kCrestOverSlot1, CrestRed), 600)
+      << "the crest is not over the finale, alone in the last group";
+
+  ClickAt(game, 726, 562);  // PLAY
+  ASSERT_TRUE(WaitForLine(game, "NL: Lvl_America_Finale.lvl\n")) << game.Log();
+  const std::optional<Image> held = game_run::WaitForHeldBall(game);
+  ASSERT_TRUE(held) << "the paddle never showed the ball it holds\n" << game.Log();
+  game.Keep(*held, kShots, "d2-finale");
+  game.Click();
+  ASSERT_TRUE(WaitForForm(game, "Frm_GameComplite.frm", 1, 90s)) << game.Log();
+  std::this_thread::sleep_for(3s);
+  const Image complete = Look(game, "d3-game-complete");
+  EXPECT_GT(Count(complete, kGameCompletePlateRim, ResultGold), 600) << "no game-complete plate";
+  EXPECT_GT(Count(complete, kGameCompleteCaption, MenuGold), 300) << "no caption on the plate";
+  EXPECT_GT(Count(complete, kBesideTheGameCompletePlate, StarLight), 300) << "no stars over the fade";
+  ClickAt(game, 347, 538);  // NEXT
+  ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm", 2)) << game.Log();
+  ExpectHallOfFameWithTheRun(game, "d4-hall-of-fame");
+  ExpectCleanEnd(game);
+
+  const SaveContents save = Save(game);
+  ASSERT_EQ(save.state, SaveImageState::kRead);
+  const PlayerProfile* player = ProfileNamed(save, "Crowned");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->gameCompleted, 1) << "the game is not saved as won";
+  EXPECT_STREQ(save.hallOfFame[0].playerName, "Crowned");
+  EXPECT_STREQ(save.hallOfFame[0].stageText, "WINNER") << "the row does not read the winner's text";
+  EXPECT_EQ(save.hallOfFame[0].levelNumber, 122) << "the row is not of the game won";
 }
 
 }  // namespace
