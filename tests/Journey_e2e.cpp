@@ -109,6 +109,16 @@ class Journey : public game_run::MenuTest {
     EXPECT_EQ(game.Close(), kExitNormal) << game.Log();
     EXPECT_EQ(game_run::ErrorLines(game.Log()), std::vector<std::string>{}) << game.Log();
   }
+  // A click at (x, y) until the run log holds the line: a click on a form still fading in
+  // under a loaded machine is lost, and a person clicks again.
+  bool ClickUntilLine(const Game& game, int x, int y, const std::string& line) const {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ClickAt(game, x, y);
+      if (WaitForLine(game, line, 1, 15s)) return true;
+    }
+    return false;
+  }
+  bool PlayFromTheMainMenu(const Game& game) const { return ClickUntilLine(game, 400, 209, "CF: Frm_Map.frm\n"); }
   // A saved player of Egypt at the level index, past the groups of five given, enters the
   // stage from the map: the level selection comes up.
   void EnterEgyptAs(Game& game, const char* name, std::uint16_t levelIndex, std::uint16_t groups) const {
@@ -119,11 +129,9 @@ class Journey : public game_run::MenuTest {
     game_run::WriteSaveWithPlayer(game.Folder(), saved);
     ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
     ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm")) << game.Log();
-    Settled(game);
-    ClickAt(game, 400, 209);  // PLAY on the main menu
-    ASSERT_TRUE(WaitForForm(game, "Frm_Map.frm")) << game.Log();
-    ClickAt(game, 134, 165);  // Egypt, the current stage: entered
-    ASSERT_TRUE(WaitForForm(game, "Frm_SelLevels.frm")) << game.Log();
+    ASSERT_TRUE(PlayFromTheMainMenu(game)) << game.Log();
+    // Egypt, the current stage: entered
+    ASSERT_TRUE(ClickUntilLine(game, 134, 165, "CF: Frm_SelLevels.frm\n")) << game.Log();
   }
   // PLAY on the level selection, the chosen level being Egypt's second: one click sends the
   // ball off straight into its one brick.
@@ -148,8 +156,7 @@ TEST_F(Journey, ANewPlayerReachesTheFirstLevelReplaysItAndGoesBackToTheMenu) {
   game.Key("Return");
   EXPECT_GT(Count(Look(game, "a3-menu"), kGreeting, MenuGold), 200) << "the menu does not greet the player";
 
-  ClickAt(game, 400, 209);  // PLAY on the main menu
-  ASSERT_TRUE(WaitForForm(game, "Frm_Map.frm")) << game.Log();
+  ASSERT_TRUE(PlayFromTheMainMenu(game)) << game.Log();
   const Image map = Look(game, "a4-map");
   EXPECT_GT(Count(map, kMapCaption, MenuGold), 300) << "no caption over the map";
   EXPECT_GT(Count(map, kEgyptFlag, FlagRed), 100) << "no flag on Egypt, the stage to play";
@@ -264,11 +271,9 @@ TEST_F(Journey, APlayerAtTheLastLevelWinsTheFinaleAndIsInTheHallOfFameAsAWinner)
   game_run::WriteSaveWithPlayer(game.Folder(), saved);
   ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
   ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm")) << game.Log();
-  Settled(game);
-  ClickAt(game, 400, 209);  // PLAY on the main menu
-  ASSERT_TRUE(WaitForForm(game, "Frm_Map.frm")) << game.Log();
-  ClickAt(game, 151, 454);  // America, the current stage: entered
-  ASSERT_TRUE(WaitForForm(game, "Frm_SelLevels.frm")) << game.Log();
+  ASSERT_TRUE(PlayFromTheMainMenu(game)) << game.Log();
+  // America, the current stage: entered
+  ASSERT_TRUE(ClickUntilLine(game, 151, 454, "CF: Frm_SelLevels.frm\n")) << game.Log();
   game.MoveMouseTo(400, 120);
   EXPECT_GT(Count(Look(game, "d1-level-selection"), kCrestOverSlot1, CrestRed), 600)
       << "the crest is not over the finale, alone in the last group";
