@@ -119,19 +119,22 @@ class Journey : public game_run::MenuTest {
     return false;
   }
   bool PlayFromTheMainMenu(const Game& game) const { return ClickUntilLine(game, 400, 209, "CF: Frm_Map.frm\n"); }
-  // A saved player of Egypt at the level index, past the groups of five given, enters the
-  // stage from the map: the level selection comes up.
-  void EnterEgyptAs(Game& game, const char* name, std::uint16_t levelIndex, std::uint16_t groups) const {
-    PlayerProfile saved = game_run::NewPlayer(name);
-    saved.highestLevelIndex = levelIndex;
-    saved.completedGroups[0] = groups;
+  // The saved player, hints off, enters the current stage from the map by its halo at
+  // (x, y): the level selection comes up.
+  void EnterStageAs(Game& game, PlayerProfile saved, int x, int y) const {
     saved.options[kOptionHints] = 0;
     game_run::WriteSaveWithPlayer(game.Folder(), saved);
     ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
     ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm")) << game.Log();
     ASSERT_TRUE(PlayFromTheMainMenu(game)) << game.Log();
-    // Egypt, the current stage: entered
-    ASSERT_TRUE(ClickUntilLine(game, 134, 165, "CF: Frm_SelLevels.frm\n")) << game.Log();
+    ASSERT_TRUE(ClickUntilLine(game, x, y, "CF: Frm_SelLevels.frm\n")) << game.Log();
+  }
+  // A saved player of Egypt at the level index, past the groups of five given.
+  void EnterEgyptAs(Game& game, const char* name, std::uint16_t levelIndex, std::uint16_t groups) const {
+    PlayerProfile saved = game_run::NewPlayer(name);
+    saved.highestLevelIndex = levelIndex;
+    saved.completedGroups[0] = groups;
+    EnterStageAs(game, saved, 134, 165);
   }
   // PLAY on the level selection, the chosen level being Egypt's second: one click sends the
   // ball off straight into its one brick.
@@ -267,13 +270,8 @@ TEST_F(Journey, APlayerAtTheLastLevelWinsTheFinaleAndIsInTheHallOfFameAsAWinner)
   saved.stage1Open = saved.stage2Open = saved.stage3Open = saved.stage4Open = saved.stage5Open = 1;
   for (int stage = 0; stage < 5; ++stage) saved.completedGroups[stage] = 4;
   saved.completedGroups[5] = 4;
-  saved.options[kOptionHints] = 0;
-  game_run::WriteSaveWithPlayer(game.Folder(), saved);
-  ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
-  ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm")) << game.Log();
-  ASSERT_TRUE(PlayFromTheMainMenu(game)) << game.Log();
-  // America, the current stage: entered
-  ASSERT_TRUE(ClickUntilLine(game, 151, 454, "CF: Frm_SelLevels.frm\n")) << game.Log();
+  EnterStageAs(game, saved, 151, 454);  // America
+  if (HasFatalFailure()) return;
   game.MoveMouseTo(400, 120);
   EXPECT_GT(Count(Look(game, "d1-level-selection"), kCrestOverSlot1, CrestRed), 600)
       << "the crest is not over the finale, alone in the last group";
