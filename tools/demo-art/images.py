@@ -675,3 +675,23 @@ PRIZE_LOOKS = {
 for _name, (_colour, _glyph) in PRIZE_LOOKS.items():
     PICTURES[_name] = (lambda colour, glyph: lambda: prize_ball(colour, glyph))(_colour, _glyph)
 PICTURES["prize_frame.tga"] = prize_frame
+
+
+def rayed_star(rays, tint):
+    """A star of the stage-end star field: a white core and thin rays, tinted at their tips
+    (the stars' behaviour gives each its own glow)."""
+    size = 32
+    picture = Picture(size, size, [255, 255, 255, 0])
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+            r, a = math.hypot(u, v), math.atan2(v, u)
+            core = 1.0 if r < 0.1 else (1 - smooth(min(1.0, (r - 0.1) / 0.3))) ** 2
+            ray = max(0.0, math.cos(a * rays)) ** 16 * max(0.0, 1 - r) ** 0.7
+            alpha = max(core, ray)
+            picture.put(x, y, mix([255, 255, 255], tint, min(1.0, r * 1.4)) + [255 * alpha])
+    return picture
+
+
+PICTURES["star_sparkle.tga"] = lambda: rayed_star(4, [200, 230, 255])
+PICTURES["star_six.tga"] = lambda: rayed_star(6, [255, 230, 170])
