@@ -87,7 +87,8 @@ const Needed kNeeded[] = {
     {"Ob_prize_FireBall_Icon.god", kTemplate}, {"Ob_Prieze_Ball_Bar_Icon.god", kTemplate},
     {"RACKET_INCREASE_Icon.god", kTemplate}, {"RACKET_DECREASE_Icon.god", kTemplate},
     // Meshes, textures the kind table and the results name, fonts and the trails.
-    {"Ball.X", kMesh}, {"T_ExpBlockTexture.tex", kTexture}, {"T_Water_Anime.tex", kTexture},
+    {"Ball.X", kMesh}, {"Ball_S_Power.X", kMesh}, {"Ball_Armo.X", kMesh}, {"T_FireBall.tex", kTexture},
+    {"T_ArmorBAll.tex", kTexture}, {"T_ExpBlockTexture.tex", kTexture}, {"T_Water_Anime.tex", kTexture},
     {"T_M_Mashine_Glass.tex", kTexture}, {"T_ICON_Antiquity.tex", kTexture}, {"T_ICON_Maiya.tex", kTexture},
     {"T_ICON_Asia.tex", kTexture}, {"T_ICON_Medieval.tex", kTexture}, {"T_ICON_America.tex", kTexture},
     {"Font_GameField.fnt", kFont}, {"Font_GameField_Sel.fnt", kFont}, {"Font_GameField_White.fnt", kFont},
