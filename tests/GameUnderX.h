@@ -143,6 +143,12 @@ inline bool MenuGold(uint32_t p) { return Red(p) > 150 && Green(p) > 100 && Red(
 
 // The plate's gold rim runs down both sides of the form, and its caption is written in gold
 // near its top.
+inline bool ShowsPlate(const d3d8_test::Image& shot, const Rect& form) {
+  const Rect left{form.x + 1, form.y + 40, 4, form.height - 80};
+  const Rect right{form.x + form.width - 5, form.y + 40, 4, form.height - 80};
+  return shot.width == 800 && Count(shot, left, MenuGold) > 2 * (form.height - 80) &&
+         Count(shot, right, MenuGold) > 2 * (form.height - 80);
+}
 inline void ExpectPlate(const d3d8_test::Image& shot, const Rect& form, const char* what) {
   ASSERT_EQ(shot.width, 800) << what;
   const Rect left{form.x + 1, form.y + 40, 4, form.height - 80};
@@ -170,6 +176,20 @@ class MenuTest : public testing::Test {
   d3d8_test::Image Settled(const Game& game) const {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     return game.Shot();
+  }
+  // A shot once it passes the test, or the last one after ten seconds: the first frames of a
+  // fresh start can come slowly on a busy machine.
+  template <typename Test>
+  d3d8_test::Image SettledUntil(const Game& game, Test passes) const {
+    d3d8_test::Image shot = Settled(game);
+    for (int i = 0; i < 20 && !passes(shot); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      shot = game.Shot();
+    }
+    return shot;
+  }
+  d3d8_test::Image SettledOnPlate(const Game& game, const Rect& form) const {
+    return SettledUntil(game, [&](const d3d8_test::Image& shot) { return ShowsPlate(shot, form); });
   }
   // A click at (x, y), held long enough for a slow frame to see it.
   void ClickAt(const Game& game, int x, int y) const {

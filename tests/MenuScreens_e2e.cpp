@@ -40,7 +40,7 @@ TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered)
   Game game(server_);
   ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
   ASSERT_TRUE(WaitForForm(game, "Frm_NewRename.frm")) << game.Log();
-  Image shot = Settled(game);
+  Image shot = SettledOnPlate(game, kDialog);
   game.Keep(shot, kShots, "1-name");
   ExpectPlate(shot, kDialog, "the name dialog");
   EXPECT_EQ(Count(shot, kGreeting, game_run::MenuGold), 0) << "a greeting before there is a player";
@@ -88,7 +88,7 @@ TEST_F(MenuScreens, AFirstStartTakesANameShowsTheHelpPagesLeavesAndIsRemembered)
 
   ASSERT_TRUE(game.Start("Lvl_MainInterface.lvl"));
   ASSERT_TRUE(WaitForForm(game, "Frm_MianForm.frm", 2)) << game.Log();
-  shot = Settled(game);
+  shot = SettledUntil(game, [](const Image& seen) { return Count(seen, kGreeting, game_run::MenuGold) > 200; });
   game.Keep(shot, kShots, "7-second-start");
   EXPECT_GT(Count(shot, kGreeting, game_run::MenuGold), 200) << "the second start does not greet the player";
   EXPECT_EQ(game.LogCount("CF: Frm_NewRename.frm\n"), 1u) << "the second start asks for a name again";

@@ -5,6 +5,7 @@
 
 #include "Kernel/ZR_Exeption.h"
 #include "Kernel/ZR_IOManager.h"
+#include "Kernel/ZR_MusicManager.h"
 #include "Kernel/ZR_NameServer.h"
 #include "Kernel/ZR_ProgramDirectory.h"
 #include "Kernel/ZR_ResourceArchive.h"
@@ -16,8 +17,12 @@ void List(const CZR_NameServer& names, const CZR_IOManager& io) {
     const ResourceGroup* group = names.GetGroup(g);
     for (std::uint16_t e = 0; e < group->entries.Count(); ++e) {
       ResourceID id = MakeResourceID(g, e);
-      std::printf("%u\t%u\t0x%08x\t%u\t%u\t%s\n", g, e, static_cast<unsigned>(id), group->typeKey,
-                  io.GetFileSize(id), names.GetName(g, e));
+      // A music entry's file lies in the music folder, which the music loader reads by name:
+      // the directory's size is all there is to list.
+      const std::uint32_t size =
+          group->typeKey == CZR_MusicManager::kTypeKey ? names.GetEntryRecord(id)->size : io.GetFileSize(id);
+      std::printf("%u\t%u\t0x%08x\t%u\t%u\t%s\n", g, e, static_cast<unsigned>(id), group->typeKey, size,
+                  names.GetName(g, e));
     }
   }
 }

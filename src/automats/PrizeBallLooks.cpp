@@ -5,6 +5,7 @@
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameObject.h"
 #include "Kernel/ZR_GameState.h"
+#include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_MeshRecord.h"
 #include "Kernel/ZR_MeshServer.h"
 #include "Kernel/ZR_ResourceServer.h"
@@ -42,7 +43,11 @@ void GiveBallAppearance(CZR_GameObject* ball, BallAppearance appearance) {
   CZR_GameMainFrame* frame = ball->m_pFrame;
   if (!frame) return;
   const Look look = LookOf(appearance);
-  ball->Block()->textureId = look.texture ? NameId(frame, look.texture) : kNoResource;
+  const ResourceID textureId = look.texture ? NameId(frame, look.texture) : kNoResource;
+  ball->Block()->textureId = textureId;
+  // The look's texture is drawn in place of the template's; the normal look draws the template's.
+  CZR_GraphServer* graphs = frame->m_pResourceServer ? frame->m_pResourceServer->GraphServer() : nullptr;
+  ball->SetTextureOverride(textureId != kNoResource && graphs ? graphs->GetTexture(textureId) : nullptr);
   const ResourceID meshId = NameId(frame, look.mesh);
   CZR_MeshServer* meshes = frame->m_pResourceServer ? frame->m_pResourceServer->MeshServer() : nullptr;
   MeshRecord* mesh = meshId != kNoResource && meshes ? meshes->GetMesh(meshId, false) : nullptr;

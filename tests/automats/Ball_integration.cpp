@@ -13,6 +13,8 @@
 #include "Kernel/GameObjectSession.h"
 #include "Kernel/GraphDeviceTest.h"
 #include "Kernel/ZR_GameState.h"
+#include "Kernel/ZR_GraphRecords.h"
+#include "Kernel/ZR_GraphServer.h"
 #include "Kernel/ZR_InputManager.h"
 #include "Kernel/ZR_MessageServer.h"
 #include "Kernel/ZR_ObjectTemplate.h"
@@ -20,11 +22,13 @@
 #include "automats/BallData.h"
 #include "automats/BallRules.h"
 #include "automats/CreatureData.h"
+#include "automats/PrizeBallLooks.h"
 #include "automats/BrickData.h"
 #include "automats/ContactCallbacks.h"
 #include "automats/GameWorld.h"
 #include "formats/Payloads.h"
 #include "formats/TemplateWriter.h"
+#include "formats/TextureWriter.h"
 #include "physics/PhysBox.h"
 #include "physics/PhysContact.h"
 #include "physics/PhysSphere.h"
@@ -106,6 +110,12 @@ formats::ArchiveWriter Archive() {
   writer.Entry("CAPTION_GAMEOVER.msg", formats::MessageBytes({{1049, "Game over"}}));
   writer.Group("Templates", kObjectTemplateTypeKey);
   for (const char* name : kTemplates) writer.Entry(name, TemplateFor(name));
+  writer.Group("Images", 1);
+  writer.Entry("white.tga", formats::TgaBytes(4, 4, 32, std::vector<std::uint32_t>(16, 0xFFFFFFFFu)));
+  writer.Group("Textures", kTextureTypeKey);
+  const std::int32_t white = formats::EntryId(writer, "white.tga");
+  writer.Entry("T_FireBall.tex", formats::TextureRecordBytes({.bitmapId = white}));
+  writer.Entry("T_ArmorBAll.tex", formats::TextureRecordBytes({.bitmapId = white}));
   return writer;
 }
 
@@ -586,6 +596,24 @@ TEST_F(BallTest, ACreatureHitByTheBallDiesAndTheBallTurnsBack) {
   EXPECT_FALSE(creature->Block()->flags & (OBJF_CRUSHABLE | OBJF_MATRIX_SET));
   EXPECT_GT(BallDataOf(ball)->direction.z, 0.9f);
   EXPECT_NEAR(BallDataOf(ball)->direction.Length(), 1.0f, 1e-6f);
+}
+
+// The fire and armour looks draw their own texture on the ball; the normal look its template's.
+TEST_F(BallTest, TheFireAndArmourLooksDrawTheirTextureAndTheNormalLookTheTemplates) {
+  CZR_GameObject* ball = NewBall(80.0f, 100.0f, kBallFlying);
+  CZR_GraphServer* graphs = frame().m_pResourceServer->GraphServer();
+  const struct {
+    BallAppearance look;
+    const char* texture;
+  } kLooks[] = {{BallAppearance::kFire, "T_FireBall.tex"}, {BallAppearance::kArmour, "T_ArmorBAll.tex"}};
+  for (const auto& look : kLooks) {
+    GiveBallAppearance(ball, look.look);
+    const TextureRecord* drawn = ball->TextureOverride();
+    ASSERT_NE(drawn, nullptr) << look.texture;
+    EXPECT_EQ(drawn, graphs->GetTexture(session_->names.IdByName(look.texture))) << look.texture;
+    GiveBallAppearance(ball, BallAppearance::kNormal);
+    EXPECT_EQ(ball->TextureOverride(), nullptr) << "after " << look.texture;
+  }
 }
 
 TEST_F(BallTest, AFlyingBallReboundsFromTheWallsAndABrickInThePhysicsWorld) {

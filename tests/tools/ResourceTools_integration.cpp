@@ -110,6 +110,21 @@ TEST(ResourceTools, PackedArchiveListsBackExactly) {
   EXPECT_TRUE(fs::exists(packed.out() / "SRC_Resource" / "Plain.bin"));
 }
 
+// A music entry is a file of the music folder, beside the archive's loose files: it is listed
+// with the directory's size, not looked for among them.
+TEST(ResourceTools, MusicEntriesAreListedWithTheirSize) {
+  fixtures::ScratchDirectory scratch;
+  Spit(scratch.path() / "in" / "theme.txt", "tempo 120\nvoice 0\nC4/1 E4/1\n");
+  Spit(scratch.path() / "in" / "manifest.txt", "group Music 14\nmusic Mus_Theme.mid theme.txt\n");
+  const fs::path out = scratch.path() / "out";
+  ASSERT_EQ(Tool(scratch, "resource-pack", {(scratch.path() / "in" / "manifest.txt").string(), out.string()}).status, 0);
+  ToolRun list = Tool(scratch, "resource-list", {out.string()});
+  EXPECT_EQ(list.status, 0) << list.err;
+  const std::string midi = Slurp(out / "RESOURCE" / "MUSIC" / "Mus_Theme.mid");
+  ASSERT_FALSE(midi.empty());
+  EXPECT_EQ(list.out, "0\t0\t0x00000000\t14\t" + std::to_string(midi.size()) + "\tMus_Theme.mid\n");
+}
+
 TEST(ResourceTools, EveryEntryReadsBackByNameAndById) {
   PackedArchive packed;
   const struct {

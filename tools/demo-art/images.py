@@ -675,3 +675,52 @@ PRIZE_LOOKS = {
 for _name, (_colour, _glyph) in PRIZE_LOOKS.items():
     PICTURES[_name] = (lambda colour, glyph: lambda: prize_ball(colour, glyph))(_colour, _glyph)
 PICTURES["prize_frame.tga"] = prize_frame
+
+
+def rayed_star(rays, tint):
+    """A star of the stage-end star field: a white core and thin rays, tinted at their tips
+    (the stars' behaviour gives each its own glow)."""
+    size = 32
+    picture = Picture(size, size, [255, 255, 255, 0])
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+            r, a = math.hypot(u, v), math.atan2(v, u)
+            core = 1.0 if r < 0.1 else (1 - smooth(min(1.0, (r - 0.1) / 0.3))) ** 2
+            ray = max(0.0, math.cos(a * rays)) ** 16 * max(0.0, 1 - r) ** 0.7
+            alpha = max(core, ray)
+            picture.put(x, y, mix([255, 255, 255], tint, min(1.0, r * 1.4)) + [255 * alpha])
+    return picture
+
+
+PICTURES["star_sparkle.tga"] = lambda: rayed_star(4, [200, 230, 255])
+PICTURES["star_six.tga"] = lambda: rayed_star(6, [255, 230, 170])
+
+
+def fire_ball():
+    """The burning ball's skin: flames licking upwards, from white-hot to deep red."""
+    picture = Picture(64, 32)
+    noise = fractal(907, (4, 8, 16))
+    for y in range(32):
+        for x in range(64):
+            heat = min(1.0, max(0.0, noise(x / 64, y / 32) * 1.5 - 0.25 + (1 - y / 31) * 0.3))
+            colour = mix([150, 20, 0], [255, 150, 20], smooth(heat * 1.6))
+            colour = mix(colour, [255, 250, 200], smooth((heat - 0.6) / 0.4))
+            picture.put(x, y, colour + [255])
+    return picture
+
+
+def armour_ball():
+    """The armoured ball's skin: steel plates with dark seams and a rivet at each corner."""
+    def plates(x, y, colour):
+        if x % 16 in (0, 15) or y % 8 in (0, 7):
+            return [50, 56, 66]
+        if x % 16 in (2, 13) and y % 8 in (2, 5):
+            return [230, 236, 245]
+        return colour
+
+    return framed(64, 32, 911, [176, 184, 198], [110, 118, 132], [60, 64, 74], 0, plates)
+
+
+PICTURES["ball_fire.png"] = fire_ball
+PICTURES["ball_armour.png"] = armour_ball

@@ -397,3 +397,8 @@ def creature_x_text():
 
 
 SKINNED_MESHES = {"creature": creature_x_text}
+
+# The ball's looks after a fire ball or an armour prize: a finer, larger sphere that glows in
+# its flames, and a coarse one whose flat faces show the plates.
+MESHES["ball_fire"] = lambda: sphere(3.3, 16, 24)
+MESHES["ball_armour"] = lambda: sphere(3.1, 6, 10)
