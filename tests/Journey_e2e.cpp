@@ -213,8 +213,21 @@ TEST_F(Journey, APlayerFurtherOnChoosesALevelWinsItLosesTheNextAndIsInTheHallOfF
   ClickAt(game, 123, 434);  // NEXT
   ASSERT_TRUE(WaitForLine(game, "NL: Lvl_Egypt_03.lvl\n")) << game.Log();
 
+  // A hand away from the ball may still clear a level (a blast, an ally); then it takes NEXT
+  // and goes on losing on the level after.
+  size_t results = 1;
   for (auto deadline = Clock::now() + 180s; Clock::now() < deadline;) {
-    if (game.LogCount("CF: Frm_GameOver.frm\n") > 0 || game.LogCount("CF: Frm_LevelComplited.frm\n") > 1) break;
+    if (game.LogCount("CF: Frm_GameOver.frm\n") > 0) break;
+    if (game.LogCount("CF: Frm_LevelComplited.frm\n") > results) {
+      ++results;
+      const size_t levels = game.LogCount("NL: ");
+      for (int tries = 0; tries < 3 && game.LogCount("NL: ") == levels; ++tries) {
+        std::this_thread::sleep_for(1500ms);
+        ClickAt(game, 123, 434);  // NEXT, again if the result was still fading in
+        WaitForLine(game, "NL: ", levels + 1, 10s);
+      }
+      continue;
+    }
     game_run::PlayAwayFromTheBall(game);
   }
   ASSERT_TRUE(WaitForForm(game, "Frm_GameOver.frm", 1, 5s)) << game.Log();
@@ -228,7 +241,7 @@ TEST_F(Journey, APlayerFurtherOnChoosesALevelWinsItLosesTheNextAndIsInTheHallOfF
   ASSERT_EQ(save.state, SaveImageState::kRead);
   const PlayerProfile* player = ProfileNamed(save, "Farther");
   ASSERT_NE(player, nullptr);
-  EXPECT_EQ(player->highestLevelIndex, 8) << "the level after the one won is not the one reached";
+  EXPECT_GE(player->highestLevelIndex, 8) << "the level after the one won is not reached";
   EXPECT_GE(save.block->bestTimes[7], 0.0f) << "no best time of the level won";
   EXPECT_STREQ(save.block->bestTimeHolders[7], "Farther");
   EXPECT_STREQ(save.hallOfFame[0].playerName, "Farther");
