@@ -217,7 +217,7 @@ TEST_F(StageMap, TheLastLevelStandsAloneInTheLastStagesFifthGroup) {
   EXPECT_EQ(GlobalLevelIndex, 100);
   EXPECT_EQ(Text("LabelNameStage"), "AMERICA");
   EXPECT_EQ(Text("Number_Level_1"), "6-21");
-  EXPECT_EQ(Text("NameLevel_1"), "Sunset Over the Canyon");
+  EXPECT_EQ(Text("NameLevel_1"), "The Golden Crown");
   for (int slot = 2; slot <= 5; ++slot) {
     const std::string number = std::to_string(slot);
     EXPECT_EQ(Text("Number_Level_" + number), "");
