@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogErrorLines.h"
 #include "fixtures/ScratchDirectory.h"
 
 namespace game_run {
@@ -67,24 +68,5 @@ class GameCopy {
  private:
   fixtures::ScratchDirectory folder_;
 };
-
-// The run log's lines that report a failure: the fatal exception's report, a resource that
-// would not load, a device or server that failed.
-inline std::vector<std::string> ErrorLines(const std::string& log) {
-  static const char* const kMarks[] = {"error", "exception", "fail", "not found", "fatal"};
-  std::vector<std::string> found;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    std::string lowered = line;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* mark : kMarks) {
-      if (lowered.find(mark) != std::string::npos) {
-        found.push_back(line);
-        break;
-      }
-    }
-  }
-  return found;
-}
 
 }  // namespace game_run
