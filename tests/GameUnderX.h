@@ -132,8 +132,8 @@ struct Rect {
 // The pixels of the part that pass the test.
 inline int Count(const d3d8_test::Image& shot, const Rect& r, bool (*test)(uint32_t)) {
   int found = 0;
-  for (int y = r.y; y < r.y + r.height; ++y) {
-    for (int x = r.x; x < r.x + r.width; ++x) found += test(shot.At(x, y));
+  for (int y = r.y; y < r.y + r.height && y < shot.height; ++y) {
+    for (int x = r.x; x < r.x + r.width && x < shot.width; ++x) found += test(shot.At(x, y));
   }
   return found;
 }

@@ -19,6 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using d3d8_test::Image;
 using game_run::Blue;
+using game_run::Count;
 using game_run::Game;
 using game_run::Green;
 using game_run::Red;
@@ -27,27 +28,15 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-struct Box {
-  int x, y, width, height;
-};
 // The field below the HUD line and above the paddle's band, and in it the paddle's lane,
 // which the shots fly up and the bricks leave free.
-constexpr Box kField{0, 45, 800, 445};
-constexpr Box kLane{380, 45, 40, 445};
+constexpr game_run::Rect kField{0, 45, 800, 445};
+constexpr game_run::Rect kLane{380, 45, 40, 445};
 // The centre of the first HUD frame's plate once it has slid in.
 constexpr int kPlateX = 760;
 constexpr int kPlateY = 50;
 // Where the screenshots are kept for a person to look at.
 constexpr char kShots[] = "prize-shots";
-
-template <typename Test>
-int Count(const Image& shot, const Box& box, Test test) {
-  int count = 0;
-  for (int y = box.y; y < box.y + box.height && y < shot.height; ++y) {
-    for (int x = box.x; x < box.x + box.width && x < shot.width; ++x) count += test(shot.At(x, y));
-  }
-  return count;
-}
 
 // The gun's shots and their sparks, pale yellow; the gold bricks shine so too, beside the lane.
 bool ShotYellow(uint32_t p) { return Red(p) > 220 && Green(p) > 200 && Blue(p) < 200 && Red(p) - Blue(p) > 50; }
