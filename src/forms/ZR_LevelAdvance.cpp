@@ -6,13 +6,12 @@
 #include "Kernel/ZR_GameMainFrame.h"
 #include "Kernel/ZR_GameState.h"
 #include "Kernel/ZR_SaveRecords.h"
+#include "forms/ZR_StageMap.h"
 
 namespace {
 
-constexpr int kLevelsPerStage = 20;
-constexpr int kLevelsPerGroup = 5;
-constexpr int kLastStage = 5;
-constexpr int kLastStageFrom = 100;
+constexpr int kLastStage = kStageCount - 1;
+constexpr int kLastStageFrom = kLastStage * kLevelsPerStage;
 
 void OpenStages(PlayerProfile& player, int index) {
   std::uint8_t* const flags[] = {&player.stage1Open, &player.stage2Open, &player.stage3Open, &player.stage4Open,

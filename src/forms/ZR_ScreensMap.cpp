@@ -240,7 +240,7 @@ void CZR_HandlerServer::SetUpLevelChoice(CZR_Form* form) {
     const bool shown = !view.Final() || slot == 0;
     const int inStage = view.group * kLevelsPerGroup + slot + 1;
     char nameText[64] = "";
-    if (shown) std::snprintf(nameText, sizeof nameText, stage.levelNamePattern, inStage);
+    if (shown) FillText(stage.levelNamePattern, {inStage}, nameText, sizeof nameText);
     SetLabelText(form, SlotName("NameLevel_", slot), shown ? text(nameText) : "");
     char* number = m_levelNumbers[slot];
     number[0] = '\0';

@@ -298,8 +298,8 @@ void CZR_HandlerServer::UpdateResultSection(CZR_Control* control, const std::str
     if (!SameName(name, place.form) || !input) continue;
     const CZR_DirectInput* joystick = input->m_pDInput;
     const bool held = input->m_Keys[kSpace] != 0 || (place.joystick && joystick && joystick->m_JoystickButtons[0] != 0);
-    CZR_Control* label = form->FindControl(place.label);
-    if (held && label) {
+    CZR_Control* label = held ? form->FindControl(place.label) : nullptr;
+    if (label) {
       label->Block()->position[0] = place.x;
       label->Block()->position[1] = place.y;
     }
@@ -308,7 +308,7 @@ void CZR_HandlerServer::UpdateResultSection(CZR_Control* control, const std::str
   BonusCountUp& count = GlobalBonusCountUp;
   if (!count.Advance(m_pFrame->m_fFrameTime)) return;
   const ResultLabels labels(*form, *m_pFrame, m_resultTexts);
-  if (char* buffer = labels.Buffer("Label_Bonus")) JoinText(count.baseText, Number(count.shown), buffer, sizeof count.baseText);
+  if (char* buffer = labels.Buffer("Label_Bonus")) JoinText(count.baseText, Number(count.shown), buffer, sizeof(CZR_HandlerServer::LabelText::buffer));
   labels.Fill("Label_StScore", "Str_St_Score.msg", m_pFrame->m_nLevelScore + count.shown);
   if (m_pFrame->m_pMediaManager) m_pFrame->m_pMediaManager->Play(GlobalSoundKey, kCountingSound, nullptr, nullptr);
 }
