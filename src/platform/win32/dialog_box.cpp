@@ -77,6 +77,7 @@ bool OpenDialogWindow(Dialog& dialog, const DLGTEMPLATE& dialogTemplate) {
                                  static_cast<unsigned>(dialog.width), static_cast<unsigned>(dialog.height), 0,
                                  CopyFromParent, InputOutput, CopyFromParent, CWEventMask, &attributes);
   if (!dialog.xWindow || !PrepareDialogDrawing(dialog)) return false;
+  dialog.protocolsMessage = XInternAtom(dialog.display, "WM_PROTOCOLS", False);
   dialog.deleteMessage = XInternAtom(dialog.display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(dialog.display, dialog.xWindow, &dialog.deleteMessage, 1);
   const Atom dialogType = XInternAtom(dialog.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
@@ -119,7 +120,11 @@ void TakeEvent(Dialog& dialog, XEvent& event) {
       KeyInDialog(dialog, event.xkey);
       break;
     case ClientMessage:
-      if (static_cast<Atom>(event.xclient.data.l[0]) == dialog.deleteMessage) SendCommand(dialog, IDCANCEL);
+      // Only the window manager's close request cancels; other client messages are not ours.
+      if (event.xclient.message_type == dialog.protocolsMessage && event.xclient.format == 32 &&
+          static_cast<Atom>(event.xclient.data.l[0]) == dialog.deleteMessage) {
+        SendCommand(dialog, IDCANCEL);
+      }
       break;
     default:
       return;

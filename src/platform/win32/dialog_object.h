@@ -49,6 +49,7 @@ struct OpenList {
 struct Dialog : Window {
   Display* display = nullptr;
   ::Window xWindow = 0;
+  Atom protocolsMessage = 0;
   Atom deleteMessage = 0;
   Visual* visual = nullptr;
   Colormap colormap = 0;
